@@ -1,0 +1,87 @@
+#!/usr/bin/env python3
+"""Talks to dados over pipes as a person at a terminal would: each answer is
+written only once its prompt has arrived. A prompt left in the program's
+buffer never arrives, and the bounded wait for it fails the test.
+
+usage: dialogue.py PATH_TO_DADOS
+"""
+import os
+import select
+import subprocess
+import sys
+import time
+
+WAIT = 10  # seconds for any one piece of output
+
+COUNT = b"Entre com o numero de lan\xe7amentos:\t"
+
+
+def throw(k):
+    return b"Entre com o resultado do lance  %d:\t" % k
+
+
+REPORT = (b"Valor  0 saiu:\t1 vezes\nValor  1 saiu:\t0 vezes\nValor  2 saiu:\t0 vezes\n"
+          b"Valor  3 saiu:\t2 vezes\nValor  4 saiu:\t0 vezes\nValor  5 saiu:\t1 vezes\n")
+
+# (what the program must have written, what the user then types)
+STEPS = [
+    (COUNT, b"0\n"),
+    (COUNT, b"4\n"),
+    (throw(1), b"3\n"),
+    (throw(2), b"7\n"),
+    (throw(2), b"3\n"),
+    (throw(3), b"5\n"),
+    (throw(4), b"0\n"),
+]
+
+
+def read_exactly(fd, expected):
+    """Reads until `expected` has arrived; returns an error text or None."""
+    got = b""
+    deadline = time.monotonic() + WAIT
+    while len(got) < len(expected):
+        left = deadline - time.monotonic()
+        if left <= 0 or not select.select([fd], [], [], left)[0]:
+            return f"waited {WAIT} s for {expected!r}, got only {got!r}"
+        chunk = os.read(fd, len(expected) - len(got))
+        if not chunk:
+            return f"output ended after {got!r}, expected {expected!r}"
+        got += chunk
+    if got != expected:
+        return f"expected {expected!r}, got {got!r}"
+    return None
+
+
+def main():
+    proc = subprocess.Popen([sys.argv[1]], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE)
+    out = proc.stdout.fileno()
+    try:
+        for prompt, answer in STEPS:
+            problem = read_exactly(out, prompt)
+            if problem:
+                print(f"FAIL before answering {answer!r}: {problem}")
+                return 1
+            proc.stdin.write(answer)
+            proc.stdin.flush()
+        problem = read_exactly(out, REPORT)
+        if problem:
+            print(f"FAIL in the report: {problem}")
+            return 1
+        proc.stdin.close()
+        rest = proc.stdout.read()
+        status = proc.wait(timeout=WAIT)
+        errors = proc.stderr.read()
+        if rest or status != 0 or errors:
+            print(f"FAIL at the end: extra output {rest!r}, status {status}, stderr {errors!r}")
+            return 1
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+    print("ok   dialogue over pipes, one answer per prompt")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,168 @@
+#!/usr/bin/env python3
+"""Runs the built dados as a user would, one row of the table per case:
+standard input from a fixture, standard output and standard error compared
+byte for byte, exit status checked.
+
+usage: e2e.py PATH_TO_DADOS
+"""
+import os
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+from typing import NamedTuple, Optional, Union
+
+FIXTURES = Path(__file__).resolve().parent / "fixtures"
+TIMEOUT = 20  # seconds; a run that needs more is hung
+
+COUNT = b"Entre com o numero de lan\xe7amentos:\t"
+END = b"dados: a entrada terminou antes de todas as respostas\n"
+READ_ERROR = b"dados: erro ao ler a entrada\n"
+WRITE_ERROR = b"dados: erro ao escrever na sa\xedda\n"
+
+
+def throw(*numbers):
+    return b"".join(b"Entre com o resultado do lance  %d:\t" % k for k in numbers)
+
+
+def report(*counts):
+    """The report lines for the counts of the values 0, 1, ... in order."""
+    return b"".join(b"Valor  %d saiu:\t%d vezes\n" % (v, c) for v, c in enumerate(counts))
+
+
+def fixture(name):
+    return (FIXTURES / name).read_bytes()
+
+
+# Where standard input or output is not a plain file of bytes.
+DIRECTORY = "a directory"
+CLOSED = "closed"
+ZEROS = "/dev/zero"
+FULL = "/dev/full"
+
+
+class Case(NamedTuple):
+    name: str
+    stdin: Union[bytes, str]
+    stdout: Optional[bytes]  # None: not captured (stdout is `sink`)
+    status: int = 0
+    stderr: bytes = b""
+    args: tuple = ()
+    sink: Optional[str] = None
+
+
+REFUSED_WORDS = [b"abc", b"-", b"+", b"0x", b"0xg", b"--5", b"99999999999",
+                 b"2147483648", b"-2147483649", b"\xe7"]
+
+CASES = [
+    Case("typical run", fixture("tipica.in"), fixture("tipica.out")),
+    Case("arguments are ignored", fixture("tipica.in"), fixture("tipica.out"),
+         args=("--help", "-n", "3")),
+    Case("count 0, -1 and 51 are asked again, 1 is taken", b"0\n-1\n51\n1\n4\n",
+         COUNT * 4 + throw(1) + report(0, 0, 0, 0, 1, 0)),
+    Case("count 50, all results 2", b"50\n" + b"2\n" * 50,
+         COUNT + throw(*range(1, 51)) + report(0, 0, 50, 0, 0, 0)),
+    Case("results -1 and 7 ask the same throw again, 0 and 6 are taken", b"2\n-1\n7\n0\n6\n",
+         COUNT + throw(1, 1, 1, 2) + report(1, 0, 0, 0, 0, 0, 1)),
+    Case("one line answers every prompt", b"3 2 2 5\n",
+         COUNT + throw(1, 2, 3) + report(0, 0, 2, 0, 0, 1)),
+    Case("same results in any order count together", b"5 1 4 1 3 1\n",
+         COUNT + throw(1, 2, 3, 4, 5) + report(0, 3, 0, 1, 1, 0)),
+    Case("count 010 is octal 8", b"010" + b" 1" * 8,
+         COUNT + throw(*range(1, 9)) + report(0, 8, 0, 0, 0, 0)),
+    Case("count 0x32 is hexadecimal 50", b"0x32" + b" 0" * 50,
+         COUNT + throw(*range(1, 51)) + report(50, 0, 0, 0, 0, 0)),
+    Case("count +7 is 7", b"+7" + b" 5" * 7,
+         COUNT + throw(*range(1, 8)) + report(0, 0, 0, 0, 0, 7)),
+    Case("08 reads 0, then 8", b"08" + b" 3" * 8,
+         COUNT * 2 + throw(*range(1, 9)) + report(0, 0, 0, 8, 0, 0)),
+    Case("results in octal, hexadecimal and with a sign", b"4 0x5 0X4 -0 06\n",
+         COUNT + throw(1, 2, 3, 4) + report(1, 0, 0, 0, 1, 1, 1)),
+    Case("a word after a number is read next: 1abc", b"1abc 3\n",
+         COUNT + throw(1, 1) + report(0, 0, 0, 1, 0, 0)),
+    *[Case(f"unreadable word {w!r} is asked again", w + b" 1 4",
+           COUNT * 2 + throw(1) + report(0, 0, 0, 0, 1, 0)) for w in REFUSED_WORDS],
+    Case("unreadable result asks the same throw again", b"2 1 x9 2\n",
+         COUNT + throw(1, 2, 2) + report(0, 1, 1, 0, 0, 0)),
+    Case("empty input", b"", COUNT + b"\n", 1, END),
+    Case("only white space", b" \t\n\v\f\r\n", COUNT + b"\n", 1, END),
+    Case("input ends before the last result", b"2 1\n", COUNT + throw(1, 2) + b"\n", 1, END),
+    Case("an unreadable last word, then the end", b"2 1 -", COUNT + throw(1, 2, 2) + b"\n", 1, END),
+    Case("standard input is a directory", DIRECTORY, COUNT + b"\n", 1, READ_ERROR),
+    Case("standard input is closed", CLOSED, COUNT + b"\n", 1, READ_ERROR),
+    Case("standard output is full, input never ends", ZEROS, None, 1, WRITE_ERROR, sink=FULL),
+    Case("standard output is closed", fixture("tipica.in"), None, 1, WRITE_ERROR, sink=CLOSED),
+]
+
+
+def run(program, case, tmp):
+    closed = []
+    if case.stdin == DIRECTORY:
+        stdin = os.open("/", os.O_RDONLY)
+    elif case.stdin == ZEROS:
+        stdin = os.open(ZEROS, os.O_RDONLY)
+    elif case.stdin == CLOSED:
+        stdin, closed = subprocess.DEVNULL, closed + [0]
+    else:
+        path = Path(tmp) / "stdin"
+        path.write_bytes(case.stdin)
+        stdin = os.open(path, os.O_RDONLY)
+    if case.sink == FULL:
+        stdout = os.open(FULL, os.O_WRONLY)
+    elif case.sink == CLOSED:
+        stdout, closed = subprocess.DEVNULL, closed + [1]
+    else:
+        stdout = subprocess.PIPE
+
+    def close_fds():
+        for fd in closed:
+            os.close(fd)
+
+    try:
+        return subprocess.run([program, *case.args], stdin=stdin, stdout=stdout,
+                              stderr=subprocess.PIPE, timeout=TIMEOUT, preexec_fn=close_fds)
+    finally:
+        for fd in (stdin, stdout):
+            if isinstance(fd, int) and fd >= 0:
+                os.close(fd)
+
+
+def first_difference(expected, got):
+    at = next((k for k, (a, b) in enumerate(zip(expected, got)) if a != b),
+              min(len(expected), len(got)))
+    return (f"first difference at byte {at}:\n"
+            f"  expected {expected[max(0, at - 20):at + 40]!r}\n"
+            f"  got      {got[max(0, at - 20):at + 40]!r}")
+
+
+def check(program, case, tmp):
+    try:
+        result = run(program, case, tmp)
+    except subprocess.TimeoutExpired:
+        return [f"no end after {TIMEOUT} s"]
+    problems = []
+    if case.stdout is not None and result.stdout != case.stdout:
+        problems.append("standard output, " + first_difference(case.stdout, result.stdout))
+    if result.stderr != case.stderr:
+        problems.append("standard error, " + first_difference(case.stderr, result.stderr))
+    if result.returncode != case.status:
+        problems.append(f"exit status {result.returncode}, expected {case.status}")
+    return problems
+
+
+def main():
+    program = sys.argv[1]
+    failed = 0
+    with tempfile.TemporaryDirectory() as tmp:
+        for case in CASES:
+            problems = check(program, case, tmp)
+            print(("FAIL " if problems else "ok   ") + case.name)
+            for p in problems:
+                print("     " + p.replace("\n", "\n     "))
+            failed += bool(problems)
+    print(f"{len(CASES) - failed} of {len(CASES)} cases pass")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
