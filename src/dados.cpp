@@ -61,7 +61,7 @@ Leitura perguntar(std::istream& in, std::ostream& out, Prompt prompt, int min, i
 int falha(Leitura r, std::ostream& out, std::ostream& err)
 {
     if (r == Leitura::erro_saida) {
-        err << "dados: erro ao escrever na sa\xed" "da\n";
+        err << "dados: erro ao escrever na sa\355da\n";
     } else {
         // Ends the prompt line, so that a terminal's next line starts clean.
         out << '\n' << std::flush;
@@ -80,7 +80,7 @@ int dados(std::istream& in, std::ostream& out, std::ostream& err)
 
     int n = 0;
     Leitura r = perguntar(
-        in, out, [&] { out << "Entre com o numero de lan\xe7" "amentos:\t"; }, 1, 50, n);
+        in, out, [&] { out << "Entre com o numero de lan\347amentos:\t"; }, 1, 50, n);
     if (r != Leitura::ok) {
         return falha(r, out, err);
     }

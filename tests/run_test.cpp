@@ -60,7 +60,9 @@ protected:
     {
         if (gptr() == egptr()) {
             ++leituras;
-            leituras_com_saida_pendente += saida_.pendente();
+            if (saida_.pendente()) {
+                ++leituras_com_saida_pendente;
+            }
             if (pos_ == texto_.size()) {
                 return traits_type::eof();
             }
@@ -76,10 +78,10 @@ private:
     const Saida& saida_;
 };
 
-const std::string kTipica =
-    "Entre com o numero de lan\xe7"
-    "amentos:\tEntre com o numero de lan\xe7"
-    "amentos:\tEntre com o resultado do lance  1:\tEntre com o resultado do lance  2:\t"
+const char* const kTipica =
+    "Entre com o numero de lan\347amentos:\t"
+    "Entre com o numero de lan\347amentos:\t"
+    "Entre com o resultado do lance  1:\tEntre com o resultado do lance  2:\t"
     "Entre com o resultado do lance  2:\tEntre com o resultado do lance  3:\t"
     "Entre com o resultado do lance  4:\t"
     "Valor  0 saiu:\t1 vezes\nValor  1 saiu:\t0 vezes\nValor  2 saiu:\t0 vezes\n"
@@ -111,7 +113,7 @@ TEST(Run, FailedFlushStopsBeforeAnyRead)
 
     EXPECT_EQ(dados(in, out, err), 1);
     EXPECT_EQ(entrada.leituras, 0);
-    EXPECT_EQ(err.str(), "dados: erro ao escrever na sa\xed" "da\n");
+    EXPECT_EQ(err.str(), "dados: erro ao escrever na sa\355da\n");
 }
 
 }  // namespace

@@ -1,0 +1,99 @@
+// Runs the whole program on the fuzzer's bytes as standard input and checks
+// what every run must show: known prompts in a legal order, then either
+// nothing more (input ended, status 1, a message) or a report whose counts
+// add up to the number of throws (status 0, no message).
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "dados.h"
+
+namespace {
+
+constexpr const char* kContagem = "Entre com o numero de lan\347amentos:\t";
+
+std::string lance(int k)
+{
+    return "Entre com o resultado do lance  " + std::to_string(k) + ":\t";
+}
+
+std::string linha(int v, int c)
+{
+    return "Valor  " + std::to_string(v) + " saiu:\t" + std::to_string(c) + " vezes\n";
+}
+
+void exigir(bool ok, const char* o_que, const std::string& saida)
+{
+    if (!ok) {
+        std::cerr << "dados_fuzz: " << o_que << "\noutput: " << saida << '\n';
+        std::abort();
+    }
+}
+
+// Takes every copy of `texto` at `pos`; returns how many there were.
+int repetido(const std::string& s, std::size_t& pos, const std::string& texto)
+{
+    int vezes = 0;
+    while (s.compare(pos, texto.size(), texto) == 0) {
+        pos += texto.size();
+        ++vezes;
+    }
+    return vezes;
+}
+
+// Reads one report line for value v at pos; returns its count or -1.
+int contagem(const std::string& s, std::size_t& pos, int v)
+{
+    for (int c = 0; c <= 50; ++c) {
+        const std::string l = linha(v, c);
+        if (s.compare(pos, l.size(), l) == 0) {
+            pos += l.size();
+            return c;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = dados(in, out, err);
+    const std::string s = out.str();
+
+    std::size_t pos = 0;
+    exigir(repetido(s, pos, kContagem) >= 1, "the output starts with the count prompt", s);
+    int n = 0;
+    while (n < 50 && repetido(s, pos, lance(n + 1)) > 0) {
+        ++n;
+    }
+
+    if (status != 0) {
+        exigir(status == 1, "a failed run exits 1", s);
+        exigir(s.compare(pos, std::string::npos, "\n") == 0, "a failed run ends after a prompt", s);
+        exigir(!err.str().empty(), "a failed run says why", s);
+        return 0;
+    }
+    exigir(n >= 1, "a report follows at least one result prompt", s);
+    exigir(err.str().empty(), "a complete run writes no message", s);
+    int soma = 0;
+    for (int v = 0; v <= 5; ++v) {
+        const int c = contagem(s, pos, v);
+        exigir(c >= 0, "the report has a line for each value from 0 to 5", s);
+        soma += c;
+    }
+    int seis = 0;
+    if (pos < s.size()) {
+        seis = contagem(s, pos, 6);
+        exigir(seis >= 1, "a line for 6 shows at least one 6", s);
+    }
+    exigir(soma + seis == n, "the counts add up to the number of throws", s);
+    exigir(pos == s.size(), "nothing follows the report", s);
+    return 0;
+}
