@@ -20,11 +20,11 @@ Leitura ler(std::istream& in, std::ostream& out, int& x)
     if (!out.flush()) {
         return Leitura::erro_saida;
     }
-    in >> std::ws;
+    const std::istream::sentry palavra(in);  // skips white space; fails at the end of input
     if (in.bad()) {
         return Leitura::erro_entrada;
     }
-    if (in.eof()) {
+    if (!palavra) {
         return Leitura::fim;
     }
     if (in >> x) {
