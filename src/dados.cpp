@@ -7,9 +7,11 @@ namespace {
 
 enum class Leitura { ok, recusada, fim, erro_entrada, erro_saida };
 
-bool branco(std::istream::int_type c)
+// A word ends at white space or where the input ends.
+bool fim_da_palavra(std::istream::int_type c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    return c == std::istream::traits_type::eof() || c == ' ' || c == '\t' || c == '\n' ||
+           c == '\v' || c == '\f' || c == '\r';
 }
 
 // Flushes what was written, then reads the next word as a number. A word that
@@ -36,7 +38,7 @@ Leitura ler(std::istream& in, std::ostream& out, int& x)
     // Keep an end of input already met: a terminal would wait for another
     // end-of-file key if it were read again.
     in.clear(in.rdstate() & std::ios::eofbit);
-    while (!in.eof() && !branco(in.peek())) {
+    while (!fim_da_palavra(in.peek())) {
         in.ignore();
     }
     return Leitura::recusada;

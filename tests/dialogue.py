@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-"""Talks to dados over pipes as a person at a terminal would: each answer is
-written only once its prompt has arrived. A prompt left in the program's
-buffer never arrives, and the bounded wait for it fails the test.
+"""Talks to dados as a person at a terminal would. Over pipes, each answer is
+written only once its prompt has arrived: a prompt left in the program's
+buffer never arrives, and the bounded wait for it fails the test. On a
+terminal, the end-of-file key after a half-typed word must end the run at
+once; a program that reads again waits for a third key press.
 
 usage: dialogue.py PATH_TO_DADOS
 """
 import os
+import pty
 import select
 import subprocess
 import sys
@@ -52,8 +55,8 @@ def read_exactly(fd, expected):
     return None
 
 
-def main():
-    proc = subprocess.Popen([sys.argv[1]], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+def answers_over_pipes(program):
+    proc = subprocess.Popen([program], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                             stderr=subprocess.PIPE)
     out = proc.stdout.fileno()
     try:
@@ -81,6 +84,39 @@ def main():
             proc.wait()
     print("ok   dialogue over pipes, one answer per prompt")
     return 0
+
+
+def end_of_file_key_on_a_terminal(program):
+    # "-" then the key sends the line without a line end; the second key
+    # press on the empty line is the end of input.
+    master, slave = pty.openpty()
+    proc = subprocess.Popen([program], stdin=slave, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE)
+    os.close(slave)
+    try:
+        os.write(master, b"2 1 -\x04\x04")
+        try:
+            out, errors = proc.communicate(timeout=WAIT)
+        except subprocess.TimeoutExpired:
+            print(f"FAIL still waiting {WAIT} s after two end-of-file keys")
+            return 1
+    finally:
+        os.close(master)
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+    expected = COUNT + throw(1) + throw(2) + throw(2) + b"\n"
+    if (out, proc.returncode) != (expected, 1) or not errors.startswith(b"dados: "):
+        print(f"FAIL at the terminal: output {out!r}, status {proc.returncode}, "
+              f"stderr {errors!r}")
+        return 1
+    print("ok   end-of-file key after a half-typed word on a terminal")
+    return 0
+
+
+def main():
+    program = sys.argv[1]
+    return max(answers_over_pipes(program), end_of_file_key_on_a_terminal(program))
 
 
 if __name__ == "__main__":
