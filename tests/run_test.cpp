@@ -2,6 +2,7 @@
 // and watches when output reaches its destination relative to each read.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -78,25 +79,25 @@ private:
     const Saida& saida_;
 };
 
-const char* const kTipica =
-    "Entre com o numero de lan\347amentos:\t"
-    "Entre com o numero de lan\347amentos:\t"
-    "Entre com o resultado do lance  1:\tEntre com o resultado do lance  2:\t"
-    "Entre com o resultado do lance  2:\tEntre com o resultado do lance  3:\t"
-    "Entre com o resultado do lance  4:\t"
-    "Valor  0 saiu:\t1 vezes\nValor  1 saiu:\t0 vezes\nValor  2 saiu:\t0 vezes\n"
-    "Valor  3 saiu:\t2 vezes\nValor  4 saiu:\t0 vezes\nValor  5 saiu:\t1 vezes\n";
+// The typical run's bytes, shared with the end-to-end table.
+std::string fixture(const std::string& nome)
+{
+    std::ifstream f(std::string(DADOS_FIXTURES) + "/" + nome, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << f.rdbuf();
+    return bytes.str();
+}
 
 TEST(Run, EveryReadFindsThePromptAlreadyFlushed)
 {
     Saida saida;
-    Entrada entrada("0\n4\n3\n7\n3\n5\n0\n", saida);
+    Entrada entrada(fixture("tipica.in"), saida);
     std::istream in(&entrada);
     std::ostream out(&saida);
     std::ostringstream err;
 
     EXPECT_EQ(dados(in, out, err), 0);
-    EXPECT_EQ(saida.entregue(), kTipica);
+    EXPECT_EQ(saida.entregue(), fixture("tipica.out"));
     EXPECT_FALSE(saida.pendente());
     EXPECT_EQ(err.str(), "");
     EXPECT_GT(entrada.leituras, 7);
@@ -106,7 +107,7 @@ TEST(Run, EveryReadFindsThePromptAlreadyFlushed)
 TEST(Run, FailedFlushStopsBeforeAnyRead)
 {
     Saida saida(true);
-    Entrada entrada("0\n4\n3\n7\n3\n5\n0\n", saida);
+    Entrada entrada(fixture("tipica.in"), saida);
     std::istream in(&entrada);
     std::ostream out(&saida);
     std::ostringstream err;
