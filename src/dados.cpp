@@ -1,116 +1,249 @@
+// SPDX-License-Identifier: MIT
 #include "dados.h"
 
-#include <istream>
-#include <ostream>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <iostream>
+#include <iterator>
+#include <limits>
+#include <string_view>
 
 namespace {
 
-enum class Leitura { ok, recusada, fim, erro_entrada, erro_saida };
-
-// A word ends at white space or where the input ends.
-bool fim_da_palavra(std::istream::int_type c)
+bool branco(int c)
 {
-    return c == std::istream::traits_type::eof() || c == ' ' || c == '\t' || c == '\n' ||
-           c == '\v' || c == '\f' || c == '\r';
+    return c == ' ' || (c >= '\t' && c <= '\r');  // \t \n \v \f \r
 }
 
-// Flushes what was written, then reads the next word as a number. A word that
-// is not a number, or does not fit an int, is dropped up to the next white
-// space, so that asking again never meets the same bytes.
-Leitura ler(std::istream& in, std::ostream& out, int& x)
+// The value of c as a digit of base, or -1 (also for the end of input).
+int digito(int c, int base)
 {
-    if (!out.flush()) {
-        return Leitura::erro_saida;
+    int d = base;
+    if (c >= '0' && c <= '9') {
+        d = c - '0';
+    } else if (c >= 'a' && c <= 'f') {
+        d = c - 'a' + 10;
+    } else if (c >= 'A' && c <= 'F') {
+        d = c - 'A' + 10;
     }
-    const std::istream::sentry palavra(in);  // skips white space; fails at the end of input
-    if (in.bad()) {
-        return Leitura::erro_entrada;
-    }
-    if (!palavra) {
-        return Leitura::fim;
-    }
-    if (in >> x) {
-        return Leitura::ok;
-    }
-    if (in.bad()) {
-        return Leitura::erro_entrada;
-    }
-    // Keep an end of input already met: a terminal would wait for another
-    // end-of-file key if it were read again.
-    in.clear(in.rdstate() & std::ios::eofbit);
-    while (!fim_da_palavra(in.peek())) {
-        in.ignore();
-    }
-    return Leitura::recusada;
+    return d < base ? d : -1;
 }
 
-// Writes the prompt and reads until the answer lies from min to max.
-template <typename Prompt>
-Leitura perguntar(std::istream& in, std::ostream& out, Prompt prompt, int min, int max, int& x)
+// Writes straight into the stream buffer: the text is fixed bytes and the
+// numbers are plain decimal, so no locale or stream flag has a say. After the
+// first failure nothing more is written.
+class Saida {
+public:
+    explicit Saida(std::streambuf& buf) : buf_(buf) {}
+
+    void escrever(std::string_view s)
+    {
+        const auto tamanho = static_cast<std::streamsize>(s.size());
+        ok_ = ok_ && buf_.sputn(s.data(), tamanho) == tamanho;
+    }
+    void escrever(int v)
+    {
+        char d[std::numeric_limits<int>::digits10 + 2];
+        const auto fim = std::to_chars(std::begin(d), std::end(d), v).ptr;
+        escrever(std::string_view(d, static_cast<std::size_t>(fim - d)));
+    }
+    bool descarregar()
+    {
+        ok_ = ok_ && buf_.pubsync() == 0;
+        return ok_;
+    }
+
+private:
+    std::streambuf& buf_;
+    bool ok_ = true;
+};
+
+enum class Falha { nenhuma, fim, leitura, escrita };
+
+// Writes the question, flushes it so that it is on the screen before the
+// wait, and reads until the answer lies from min to max. An unreadable word
+// is dropped, so that asking again never meets the same bytes.
+template <typename Pergunta>
+Falha perguntar(Saida& saida, Leitor& leitor, Pergunta pergunta, int min, int max, int& x)
 {
     for (;;) {
-        prompt();
-        const Leitura r = ler(in, out, x);
-        if (r == Leitura::ok && x >= min && x <= max) {
-            return r;
+        pergunta();
+        if (!saida.descarregar()) {
+            return Falha::escrita;
         }
-        if (r != Leitura::ok && r != Leitura::recusada) {
-            return r;
+        switch (leitor.numero(x)) {
+        case Leitor::Estado::numero:
+            if (x >= min && x <= max) {
+                return Falha::nenhuma;
+            }
+            break;
+        case Leitor::Estado::invalido:
+            leitor.descartar();
+            break;
+        case Leitor::Estado::fim:
+            return Falha::fim;
+        case Leitor::Estado::erro:
+            return Falha::leitura;
         }
     }
 }
 
-int falha(Leitura r, std::ostream& out, std::ostream& err)
+int falhar(Falha f, Saida& saida, std::ostream& err)
 {
-    if (r == Leitura::erro_saida) {
-        err << "dados: erro ao escrever na sa\355da\n";
+    Saida erro(*err.rdbuf());
+    if (f == Falha::escrita) {
+        erro.escrever("dados: erro ao escrever na sa\355da\n");
     } else {
         // Ends the prompt line, so that a terminal's next line starts clean.
-        out << '\n' << std::flush;
-        err << (r == Leitura::fim ? "dados: a entrada terminou antes de todas as respostas\n"
-                                  : "dados: erro ao ler a entrada\n");
+        saida.escrever("\n");
+        saida.descarregar();
+        erro.escrever(f == Falha::fim ? "dados: a entrada terminou antes de todas as respostas\n"
+                                      : "dados: erro ao ler a entrada\n");
     }
-    err.flush();
+    erro.descarregar();
     return 1;
 }
 
 }  // namespace
 
+int Leitor::atual()
+{
+    const int c = buf_.sgetc();
+    if (c == traits::eof()) {
+        parar();
+    }
+    return c;
+}
+
+int Leitor::proximo()
+{
+    const int c = buf_.snextc();
+    if (c == traits::eof()) {
+        parar();
+    }
+    return c;
+}
+
+void Leitor::parar()
+{
+    // libstdc++'s file buffer throws on a read error (caught below), but
+    // libc++ reads std::cin through C's stdin and returns a plain end there.
+    const bool erro = &buf_ == std::cin.rdbuf() && std::ferror(stdin) != 0;
+    parada_ = erro ? Estado::erro : Estado::fim;
+}
+
+Leitor::Estado Leitor::numero(int& x)
+{
+    if (parada_ != Estado::numero) {
+        return parada_;
+    }
+    try {
+        int c = atual();
+        while (branco(c)) {
+            c = proximo();
+        }
+        if (c == traits::eof()) {
+            return parada_;
+        }
+        const bool negativo = c == '-';
+        if (negativo || c == '+') {
+            c = proximo();
+        }
+        int base = 10;
+        bool algum_digito = false;
+        if (c == '0') {
+            base = 8;
+            algum_digito = true;
+            c = proximo();
+            if (c == 'x' || c == 'X') {
+                base = 16;
+                algum_digito = false;
+                c = proximo();
+            }
+        }
+        // Leading zeros are unlimited, so digits are taken to the end even
+        // once the value no longer fits.
+        const std::int64_t limite =
+            std::int64_t{std::numeric_limits<int>::max()} + (negativo ? 1 : 0);
+        std::int64_t v = 0;
+        for (int d = digito(c, base); d >= 0; d = digito(c, base)) {
+            algum_digito = true;
+            if (v <= limite) {
+                v = v * base + d;
+            }
+            c = proximo();
+        }
+        if (!algum_digito || v > limite) {
+            return Estado::invalido;
+        }
+        x = static_cast<int>(negativo ? -v : v);
+        return Estado::numero;
+    } catch (...) {
+        parada_ = Estado::erro;
+        return parada_;
+    }
+}
+
+void Leitor::descartar()
+{
+    if (parada_ != Estado::numero) {
+        return;
+    }
+    try {
+        for (int c = atual(); c != traits::eof() && !branco(c);) {
+            c = proximo();
+        }
+    } catch (...) {
+        parada_ = Estado::erro;
+    }
+}
+
 int dados(std::istream& in, std::ostream& out, std::ostream& err)
 {
-    in.unsetf(std::ios::basefield);  // the base follows the digits: 010 is 8, 0x32 is 50
-
+    Leitor leitor(*in.rdbuf());
+    Saida saida(*out.rdbuf());
     int n = 0;
-    Leitura r = perguntar(
-        in, out, [&] { out << "Entre com o numero de lan\347amentos:\t"; }, 1, 50, n);
-    if (r != Leitura::ok) {
-        return falha(r, out, err);
+    int dado[50];
+    // One counter for each result that is accepted, 0 to 6; the line for 6 is
+    // shown only when a 6 came out.
+    int cont[7] = {};
+
+    Falha f = perguntar(
+        saida, leitor, [&] { saida.escrever("Entre com o numero de lan\347amentos:\t"); }, 1,
+        static_cast<int>(std::size(dado)), n);
+    if (f != Falha::nenhuma) {
+        return falhar(f, saida, err);
     }
 
-    int dado[50];
     for (int i = 0; i < n; ++i) {
         int x = 0;
-        r = perguntar(
-            in, out, [&] { out << "Entre com o resultado do lance  " << i + 1 << ":\t"; }, 0, 6, x);
-        if (r != Leitura::ok) {
-            return falha(r, out, err);
+        const auto pergunta = [&] {
+            saida.escrever("Entre com o resultado do lance  ");
+            saida.escrever(i + 1);
+            saida.escrever(":\t");
+        };
+        f = perguntar(saida, leitor, pergunta, 0, static_cast<int>(std::size(cont)) - 1, x);
+        if (f != Falha::nenhuma) {
+            return falhar(f, saida, err);
         }
         dado[i] = x;
     }
 
-    // A result may be 6, so the table has a counter for it too; its line is
-    // shown only when a 6 came out.
-    int cont[7] = {};
     for (int i = 0; i < n; ++i) {
         ++cont[dado[i]];
     }
-    for (int i = 0; i <= 6; ++i) {
+    for (int i = 0; i < static_cast<int>(std::size(cont)); ++i) {
         if (i < 6 || cont[i] > 0) {
-            out << "Valor  " << i << " saiu:\t" << cont[i] << " vezes\n";
+            saida.escrever("Valor  ");
+            saida.escrever(i);
+            saida.escrever(" saiu:\t");
+            saida.escrever(cont[i]);
+            saida.escrever(" vezes\n");
         }
     }
-    if (!out.flush()) {
-        return falha(Leitura::erro_saida, out, err);
+    if (!saida.descarregar()) {
+        return falhar(Falha::escrita, saida, err);
     }
     return 0;
 }
