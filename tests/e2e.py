@@ -51,8 +51,15 @@ class Case(NamedTuple):
     sink: Optional[str] = None
 
 
+# One past either end of int, and values a wrapping reader would take as 1.
 REFUSED_WORDS = [b"abc", b"-", b"+", b"0x", b"0xg", b"--5", b"99999999999",
-                 b"2147483648", b"-2147483649", b"\xe7"]
+                 b"2147483648", b"-2147483649", b"0x80000000", b"4294967297", b"-4294967295",
+                 b"0x100000001", b"\xe7", b"\xff\xff"]
+
+WHITE_SPACE = [b" ", b"\t", b"\n", b"\v", b"\f", b"\r"]
+
+# Input buffers are a power of two long, or one less for a put-back byte.
+BUFFER_EDGES = [4095, 4096, 8191, 8192, 65536]
 
 CASES = [
     Case("typical run", fixture("tipica.in"), fixture("tipica.out")),
@@ -82,6 +89,22 @@ CASES = [
          COUNT + throw(1, 1) + report(0, 0, 0, 1, 0, 0)),
     *[Case(f"unreadable word {w!r} is asked again", w + b" 1 4",
            COUNT * 2 + throw(1) + report(0, 0, 0, 0, 1, 0)) for w in REFUSED_WORDS],
+    *[Case(f"white space {ws!r} ends an unreadable word", b"abc" + ws + b"1 4",
+           COUNT * 2 + throw(1) + report(0, 0, 0, 0, 1, 0)) for ws in WHITE_SPACE],
+    Case("byte 0xFF inside a word is part of it", b"1 x\xffy 4",
+         COUNT + throw(1, 1) + report(0, 0, 0, 0, 1, 0)),
+    Case("a wrapped 4294967300 is not a result of 4", b"1 4294967300 3",
+         COUNT + throw(1, 1) + report(0, 0, 0, 1, 0, 0)),
+    Case("the limits of int are numbers, refused by the range", b"2147483647 -2147483648 1 4",
+         COUNT * 3 + throw(1) + report(0, 0, 0, 0, 1, 0)),
+    Case("1000 leading zeros, then 5", b"0" * 1000 + b"5" + b" 1" * 5,
+         COUNT + throw(*range(1, 6)) + report(0, 5, 0, 0, 0, 0)),
+    Case("0x, 1000 zeros, then 32", b"0x" + b"0" * 1000 + b"32" + b" 0" * 50,
+         COUNT + throw(*range(1, 51)) + report(50, 0, 0, 0, 0, 0)),
+    *[Case(f"an unreadable word across byte {edge}", b" " * (edge - 2) + b"abcd 1 4",
+           COUNT * 2 + throw(1) + report(0, 0, 0, 0, 1, 0)) for edge in BUFFER_EDGES],
+    *[Case(f"a number across byte {edge}", b" " * (edge - 1) + b"10" + b" 3" * 10,
+           COUNT + throw(*range(1, 11)) + report(0, 0, 0, 10, 0, 0)) for edge in BUFFER_EDGES],
     Case("unreadable result asks the same throw again", b"2 1 x9 2\n",
          COUNT + throw(1, 2, 2) + report(0, 1, 1, 0, 0, 0)),
     Case("empty input", b"", COUNT + b"\n", 1, END),

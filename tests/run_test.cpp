@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: MIT
 // Drives the run in-process on streams that have no tie, as the fuzzer does,
 // and watches when output reaches its destination relative to each read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <locale>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -12,10 +15,14 @@
 
 namespace {
 
-// Output kept in a buffer until the stream flushes it; sync can be made to fail.
+// Output kept in a buffer until the stream flushes it; every sync from the
+// given one on (counting from 1) can be made to fail.
 class Saida : public std::streambuf {
 public:
-    explicit Saida(bool falha = false) : falha_(falha) { setp(buf_, buf_ + sizeof buf_); }
+    explicit Saida(int falha_desde = 0) : falha_desde_(falha_desde)
+    {
+        setp(buf_, buf_ + sizeof buf_);
+    }
 
     bool pendente() const { return pptr() != pbase(); }
     const std::string& entregue() const { return entregue_; }
@@ -23,7 +30,7 @@ public:
 protected:
     int sync() override
     {
-        if (falha_) {
+        if (++syncs_ == falha_desde_ || (falha_desde_ > 0 && syncs_ > falha_desde_)) {
             return -1;
         }
         entregue_.append(pbase(), pptr());
@@ -42,7 +49,8 @@ protected:
     }
 
 private:
-    bool falha_;
+    int falha_desde_;
+    int syncs_ = 0;
     char buf_[4096];
     std::string entregue_;
 };
@@ -106,7 +114,7 @@ TEST(Run, EveryReadFindsThePromptAlreadyFlushed)
 
 TEST(Run, FailedFlushStopsBeforeAnyRead)
 {
-    Saida saida(true);
+    Saida saida(1);
     Entrada entrada(fixture("tipica.in"), saida);
     std::istream in(&entrada);
     std::ostream out(&saida);
@@ -115,6 +123,73 @@ TEST(Run, FailedFlushStopsBeforeAnyRead)
     EXPECT_EQ(dados(in, out, err), 1);
     EXPECT_EQ(entrada.leituras, 0);
     EXPECT_EQ(err.str(), "dados: erro ao escrever na sa\355da\n");
+}
+
+
+TEST(Run, FailedFlushOfTheReportAloneIsAFailure)
+{
+    const std::string prompts = fixture("tipica.out").substr(0, fixture("tipica.out").find("Valor"));
+    Saida saida(8);  // the seven prompts are delivered, the report is not
+    Entrada entrada(fixture("tipica.in"), saida);
+    std::istream in(&entrada);
+    std::ostream out(&saida);
+    std::ostringstream err;
+
+    EXPECT_EQ(dados(in, out, err), 1);
+    EXPECT_EQ(saida.entregue(), prompts);
+    EXPECT_EQ(err.str(), "dados: erro ao escrever na sa\355da\n");
+}
+
+// A ctype table that does not count \v as white space, and digit grouping.
+class Estranha : public std::ctype<char> {
+public:
+    Estranha() : std::ctype<char>(tabela()) {}
+
+private:
+    static const mask* tabela()
+    {
+        static mask t[table_size];
+        std::copy_n(classic_table(), table_size, t);
+        t[static_cast<unsigned char>('\v')] = 0;
+        return t;
+    }
+};
+
+class Agrupada : public std::numpunct<char> {
+protected:
+    char do_thousands_sep() const override { return '0'; }
+    std::string do_grouping() const override { return "\1"; }
+};
+
+TEST(Run, StreamFlagsAndLocaleChangeNothing)
+{
+    const std::locale estranha(std::locale(std::locale::classic(), new Estranha), new Agrupada);
+    const std::locale antes = std::locale::global(estranha);
+    std::istringstream in("\v010\v1 1 1 1 1 1 1 1\n");
+    std::ostringstream out;
+    std::ostringstream err;
+    for (std::ios* s : {static_cast<std::ios*>(&in), static_cast<std::ios*>(&out),
+                        static_cast<std::ios*>(&err)}) {
+        s->imbue(estranha);
+        s->flags(std::ios::hex | std::ios::showbase | std::ios::showpos);
+        s->exceptions(std::ios::badbit | std::ios::failbit | std::ios::eofbit);
+    }
+    in.unsetf(std::ios::skipws);
+
+    const int status = dados(in, out, err);
+    std::locale::global(antes);
+
+    std::string esperada = "Entre com o numero de lan\347amentos:\t";
+    for (int k = 1; k <= 8; ++k) {
+        esperada += "Entre com o resultado do lance  " + std::to_string(k) + ":\t";
+    }
+    esperada += "Valor  0 saiu:\t0 vezes\nValor  1 saiu:\t8 vezes\n";
+    for (int v = 2; v <= 5; ++v) {
+        esperada += "Valor  " + std::to_string(v) + " saiu:\t0 vezes\n";
+    }
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(out.str(), esperada);
+    EXPECT_EQ(err.str(), "");
 }
 
 }  // namespace
