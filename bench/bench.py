@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Measures what a run of dados costs next to the same job in plain C.
 
-Builds dados as configured by default (and, for comparison, with
-DADOS_STATIC=OFF), builds bench/dados.c with gcc -O2, and for each input
-prints the instructions callgrind counts for the whole process and its peak
-resident memory (bench/peak.c). Runs have an empty environment so that the counts repeat.
+Builds dados as configured by default and with DADOS_STATIC=OFF, and
+bench/dados.c with gcc -O2 both fully statically (the fair peer of the
+default build) and dynamically. For each input it prints the instructions
+valgrind's callgrind counts for the whole process, in an empty environment
+so that the counts repeat, and the peak resident memory (bench/peak.c).
+Every program must write the same bytes for every input.
 
 usage: bench/bench.py [BUILD_DIR]   (default: build-bench beside the sources)
 """
@@ -16,53 +19,51 @@ import tempfile
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
+MB = 1 << 20
+REFUSED = 10_000
 
 
-def answers(refused, valid=50):
-    """The count 50 (or `valid`), `refused` answers of 7, then the results."""
-    results = b"".join(b"%d\n" % (k % 6) for k in range(valid))
-    return b"%d\n" % valid + b"7\n" * refused + results
+def answers(refused=b"", valid=50):
+    """The count `valid` after the `refused` answers, then results 0 to 6 in turn."""
+    return refused + b"%d\n" % valid + b"".join(b"%d\n" % (k % 7) for k in range(valid))
 
 
-INPUTS = [
-    ("1 throw", answers(0, valid=1)),
-    ("50 throws", answers(0)),
-    ("10 000 refused, then 50", answers(10_000)),
-    ("100 000 refused, then 50", answers(100_000)),
-]
+INPUTS = {
+    "1 throw": answers(valid=1),
+    "50 throws": answers(),
+    f"{REFUSED:,} counts of 51, then 50 throws": answers(b"51\n" * REFUSED),
+    "a 1 MB unreadable word, then 50 throws": answers(b"x" * MB + b"\n"),
+}
 
 
 def build(out):
+    programs = {
+        "dados": out / "default" / "dados",
+        "dados, dynamic": out / "dynamic" / "dados",
+        "C, static": out / "dados_c_static",
+        "C, dynamic": out / "dados_c",
+    }
+    print("bench: building dados (default and DADOS_STATIC=OFF) and the C yardstick ...",
+          file=sys.stderr, flush=True)
     for name, flags in (("default", []), ("dynamic", ["-DDADOS_STATIC=OFF"])):
         d = out / name
         subprocess.run(["cmake", "-S", ROOT, "-B", d, "-DBUILD_TESTING=OFF", *flags],
                        check=True, stdout=subprocess.DEVNULL)
         subprocess.run(["cmake", "--build", d, "--target", "dados"], check=True,
                        stdout=subprocess.DEVNULL)
-    subprocess.run(["gcc", "-O2", "-o", out / "dados_c", ROOT / "bench" / "dados.c"], check=True)
+    c = ROOT / "bench" / "dados.c"
+    subprocess.run(["gcc", "-O2", "-static", "-o", programs["C, static"], c], check=True)
+    subprocess.run(["gcc", "-O2", "-o", programs["C, dynamic"], c], check=True)
     subprocess.run(["gcc", "-O2", "-static", "-o", out / "peak", ROOT / "bench" / "peak.c"],
                    check=True)
-    return {
-        "dados, default build": out / "default" / "dados",
-        "dados, DADOS_STATIC=OFF": out / "dynamic" / "dados",
-        "plain C yardstick (gcc -O2, dynamic)": out / "dados_c",
-    }
+    return programs
 
 
 def instructions(program, stdin):
-    valgrind = shutil.which("valgrind")
-    r = subprocess.run([valgrind, "--tool=callgrind", "--callgrind-out-file=/dev/null", program],
-                       stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                       env={}, check=True)
+    r = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null",
+                        program], stdin=stdin, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.PIPE, env={}, check=True)
     return int(re.search(rb"Collected : (\d+)", r.stderr).group(1))
-
-
-def peak_kib_and_output(launcher, program, stdin):
-    r = subprocess.run([launcher, program], stdin=stdin, stdout=subprocess.PIPE,
-                       stderr=subprocess.PIPE, env={})
-    if r.returncode != 0:
-        sys.exit(f"bench: {program} exited {r.returncode}")
-    return int(re.search(rb"peak (\d+)", r.stderr).group(1)), r.stdout
 
 
 def measure(launcher, program, data, tmp):
@@ -71,34 +72,58 @@ def measure(launcher, program, data, tmp):
     with open(path, "rb") as f:
         count = instructions(program, f)
     with open(path, "rb") as f:
-        kib, output = peak_kib_and_output(launcher, program, f)
-    return count, kib, output
+        r = subprocess.run([launcher, program], stdin=f, stdout=subprocess.PIPE,
+                           stderr=subprocess.PIPE, env={})
+    if r.returncode != 0:
+        sys.exit(f"bench: {program} exited {r.returncode}")
+    return count, int(re.search(rb"peak (\d+)", r.stderr).group(1)), r.stdout
 
 
 def main():
+    missing = [tool for tool in ("valgrind", "gcc", "cmake") if not shutil.which(tool)]
+    if missing:
+        print(f"bench: needs {', '.join(missing)} (Debian: apt-get install "
+              f"{' '.join(missing)})", file=sys.stderr)
+        return 2
     out = Path(sys.argv[1]).resolve() if len(sys.argv) > 1 else ROOT / "build-bench"
     programs = build(out)
-    launcher = out / "peak"
-    yardstick = list(programs)[-1]
-    results = {}
+    print("bench: measuring ...", file=sys.stderr, flush=True)
     with tempfile.TemporaryDirectory() as tmp:
-        for name, program in programs.items():
-            results[name] = [measure(launcher, program, data, tmp) for _, data in INPUTS]
-    # The yardstick must do the same job: the same bytes out for every input.
-    for name in programs:
-        for (label, _), mine, theirs in zip(INPUTS, results[name], results[yardstick]):
-            if mine[2] != theirs[2]:
-                sys.exit(f"bench: {name} and the yardstick differ on '{label}'")
+        m = {(p, i): measure(out / "peak", path, data, tmp)
+             for p, path in programs.items() for i, data in INPUTS.items()}
+    for i in INPUTS:
+        for p in programs:
+            if m[p, i][2] != m["dados", i][2]:
+                sys.exit(f"bench: '{p}' and dados write different bytes on '{i}'")
 
-    for name in programs:
-        print(f"\n{name}")
-        print(f"  {'input':<26} {'instructions':>13} {'ratio to C':>10} {'peak KiB':>9}")
-        for (label, _), (count, kib, _), (c_count, _, _) in zip(INPUTS, results[name],
-                                                                results[yardstick]):
-            print(f"  {label:<26} {count:>13,} {count / c_count:>10.2f} {kib:>9,}")
-        per_answer = (results[name][3][0] - results[name][2][0]) / 90_000
-        print(f"  each refused answer from 10 000 to 100 000: {per_answer:,.0f} instructions")
+    names = list(programs)
+    print("| input | " + " | ".join(names) + " | dados / C, static | peak KiB: "
+          + " / ".join(names) + " |")
+    print("|---|" + "---:|" * (len(names) + 1) + "---|")
+    for i in INPUTS:
+        counts = [f"{m[p, i][0]:,}" for p in names]
+        ratio = m["dados", i][0] / m["C, static", i][0]
+        peaks = " / ".join(f"{m[p, i][1]:,}" for p in names)
+        print(f"| {i} | " + " | ".join(counts) + f" | {ratio:.2f} | {peaks} |")
+
+    labels = list(INPUTS)
+
+    def extra(p, i, per):
+        return (m[p, labels[i]][0] - m[p, labels[1]][0]) / per
+
+    run50 = m["dados", labels[1]][0] / m["C, static", labels[1]][0]
+    refused = extra("dados", 2, REFUSED) / extra("C, static", 2, REFUSED)
+    per_byte = extra("dados", 3, MB)
+    print()
+    for what, value, target in (
+            ("50-throw run, dados / C static", run50, 1.00),
+            (f"one refused answer, dados / C static ({extra('dados', 2, REFUSED):,.0f} "
+             f"against {extra('C, static', 2, REFUSED):,.0f} instructions)", refused, 0.50),
+            ("dropping a 1 MB unreadable word, instructions a byte", per_byte, 15)):
+        verdict = "met" if value <= target else "NOT MET"
+        print(f"{what}: {value:.2f} (target <= {target:.2f}): {verdict}")
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* The same job in plain C with stdio: the yardstick the C++ program is
  * measured against. It flushes before every read, as the program does, and
  * stops at the end of input instead of asking forever. */
@@ -36,7 +37,8 @@ int main(void)
     }
     for (i = 0; i < n; i++)
         cont[dado[i]]++;
-    for (i = 0; i < 6; i++)
-        printf("Valor  %d saiu:\t%d vezes\n", i, cont[i]);
+    for (i = 0; i < 7; i++)
+        if (i < 6 || cont[i] > 0)
+            printf("Valor  %d saiu:\t%d vezes\n", i, cont[i]);
     return fflush(stdout) == 0 ? 0 : 1;
 }

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Runs a command and prints its peak resident memory in KiB on standard
  * error. Linux counts the memory of the forked process before exec in the
  * peak, so the parent has to be this small, not the Python script. */

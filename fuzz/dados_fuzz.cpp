@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: MIT
 // Runs the whole program on the fuzzer's bytes as standard input and checks
 // what every run must show: known prompts in a legal order, then either
 // nothing more (input ended, status 1, a message) or a report whose counts
-// add up to the number of throws (status 0, no message).
+// add up to the number of throws (status 0, no message). Where the standard
+// library is libstdc++, whose >> follows the same number syntax, the reader
+// must also agree with >> on every word of the same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -57,11 +60,48 @@ int contagem(const std::string& s, std::size_t& pos, int v)
     return -1;
 }
 
+std::streamoff posicao(std::streambuf& buf)
+{
+    return buf.pubseekoff(0, std::ios::cur, std::ios::in);
+}
+
+void comparar_com_o_extrator(const std::string& bytes)
+{
+#if defined(__GLIBCXX__)
+    std::stringbuf meu(bytes, std::ios::in);
+    std::istringstream deles(bytes);
+    deles.unsetf(std::ios::basefield);
+    Leitor leitor(meu);
+    for (;;) {
+        int x = 0;
+        int y = 0;
+        const Leitor::Estado e = leitor.numero(x);
+        deles >> y;
+        exigir(e == Leitor::Estado::numero ? !deles.fail() && x == y : deles.fail(),
+               "the reader and >> agree on the value", bytes);
+        exigir(posicao(meu) == posicao(*deles.rdbuf()), "the reader and >> stop at the same byte",
+               bytes);
+        if (e == Leitor::Estado::fim) {
+            return;
+        }
+        if (e == Leitor::Estado::invalido) {
+            leitor.descartar();
+            deles.clear();
+            deles.rdbuf()->pubseekpos(posicao(meu), std::ios::in);
+        }
+    }
+#else
+    static_cast<void>(bytes);
+#endif
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    comparar_com_o_extrator(bytes);
+    std::istringstream in(bytes);
     std::ostringstream out;
     std::ostringstream err;
     const int status = dados(in, out, err);

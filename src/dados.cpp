@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <iterator>
 #include <limits>
@@ -30,17 +31,25 @@ int digito(int c, int base)
     return d < base ? d : -1;
 }
 
-// Writes straight into the stream buffer: the text is fixed bytes and the
-// numbers are plain decimal, so no locale or stream flag has a say. After the
-// first failure nothing more is written.
+// Gathers what is written until the next flush and hands it to the stream
+// buffer in one piece: the text is fixed bytes and the numbers plain decimal,
+// so no locale or stream flag has a say. After the first failure nothing more
+// is written.
 class Saida {
 public:
     explicit Saida(std::streambuf& buf) : buf_(buf) {}
 
     void escrever(std::string_view s)
     {
-        const auto tamanho = static_cast<std::streamsize>(s.size());
-        ok_ = ok_ && buf_.sputn(s.data(), tamanho) == tamanho;
+        if (s.size() > sizeof pendente_ - usado_) {
+            entregar();
+        }
+        if (s.size() > sizeof pendente_) {
+            passar(s);
+            return;
+        }
+        std::memcpy(pendente_ + usado_, s.data(), s.size());
+        usado_ += s.size();
     }
     void escrever(int v)
     {
@@ -50,13 +59,27 @@ public:
     }
     bool descarregar()
     {
+        entregar();
         ok_ = ok_ && buf_.pubsync() == 0;
         return ok_;
     }
 
 private:
+    void entregar()
+    {
+        passar(std::string_view(pendente_, usado_));
+        usado_ = 0;
+    }
+    void passar(std::string_view s)
+    {
+        const auto tamanho = static_cast<std::streamsize>(s.size());
+        ok_ = ok_ && buf_.sputn(s.data(), tamanho) == tamanho;
+    }
+
     std::streambuf& buf_;
     bool ok_ = true;
+    char pendente_[256];  // a prompt, or the whole report
+    std::size_t usado_ = 0;
 };
 
 enum class Falha { nenhuma, fim, leitura, escrita };
@@ -191,8 +214,13 @@ void Leitor::descartar()
         return;
     }
     try {
-        for (int c = atual(); c != traits::eof() && !branco(c);) {
-            c = proximo();
+        // The white space that ends the word goes with it: it only separates.
+        int c = buf_.sbumpc();
+        while (!branco(c) && c != traits::eof()) {
+            c = buf_.sbumpc();
+        }
+        if (c == traits::eof()) {
+            parar();
         }
     } catch (...) {
         parada_ = Estado::erro;
