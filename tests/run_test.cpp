@@ -56,10 +56,14 @@ private:
 };
 
 // Input handed out one byte at a time, noting at each read whether output was
-// still waiting in the buffer.
+// still waiting in the buffer. Past the text it can fail as a file buffer
+// does on a read error, by throwing.
 class Entrada : public std::streambuf {
 public:
-    Entrada(std::string texto, const Saida& saida) : texto_(std::move(texto)), saida_(saida) {}
+    Entrada(std::string texto, const Saida& saida, bool erro_no_fim = false)
+        : texto_(std::move(texto)), saida_(saida), erro_no_fim_(erro_no_fim)
+    {
+    }
 
     int leituras = 0;
     int leituras_com_saida_pendente = 0;
@@ -73,6 +77,9 @@ protected:
                 ++leituras_com_saida_pendente;
             }
             if (pos_ == texto_.size()) {
+                if (erro_no_fim_) {
+                    throw std::ios_base::failure("erro de leitura");
+                }
                 return traits_type::eof();
             }
             setg(&texto_[pos_], &texto_[pos_], &texto_[pos_] + 1);
@@ -85,6 +92,7 @@ private:
     std::string texto_;
     std::size_t pos_ = 0;
     const Saida& saida_;
+    bool erro_no_fim_;
 };
 
 // The typical run's bytes, shared with the end-to-end table.
@@ -138,6 +146,36 @@ TEST(Run, FailedFlushOfTheReportAloneIsAFailure)
     EXPECT_EQ(dados(in, out, err), 1);
     EXPECT_EQ(saida.entregue(), prompts);
     EXPECT_EQ(err.str(), "dados: erro ao escrever na sa\355da\n");
+}
+
+// A read error stops the run; met inside a number it stops it at once, since
+// the number may have been cut short, and met while dropping an unreadable
+// word it lets the question be asked once more, as an end of input does.
+TEST(Run, ReadErrorStopsTheRun)
+{
+    const std::string contagem = "Entre com o numero de lan\347amentos:\t";
+    const std::string lance1 = "Entre com o resultado do lance  1:\t";
+    const std::string lance2 = "Entre com o resultado do lance  2:\t";
+    const struct {
+        const char* entrada;
+        std::string saida;
+    } casos[] = {
+        {"", contagem + "\n"},
+        {"2 1 3", contagem + lance1 + lance2 + "\n"},
+        {"2 1 x", contagem + lance1 + lance2 + lance2 + "\n"},
+        {"2 1 ", contagem + lance1 + lance2 + "\n"},
+    };
+    for (const auto& caso : casos) {
+        Saida saida;
+        Entrada entrada(caso.entrada, saida, true);
+        std::istream in(&entrada);
+        std::ostream out(&saida);
+        std::ostringstream err;
+
+        EXPECT_EQ(dados(in, out, err), 1) << caso.entrada;
+        EXPECT_EQ(saida.entregue(), caso.saida) << caso.entrada;
+        EXPECT_EQ(err.str(), "dados: erro ao ler a entrada\n") << caso.entrada;
+    }
 }
 
 // A ctype table that does not count \v as white space, and digit grouping.
