@@ -54,7 +54,7 @@ public:
     void escrever(int v)
     {
         char d[std::numeric_limits<int>::digits10 + 2];
-        const auto fim = std::to_chars(std::begin(d), std::end(d), v).ptr;
+        auto* const fim = std::to_chars(std::begin(d), std::end(d), v).ptr;
         escrever(std::string_view(d, static_cast<std::size_t>(fim - d)));
     }
     bool descarregar()
@@ -78,7 +78,7 @@ private:
 
     std::streambuf& buf_;
     bool ok_ = true;
-    char pendente_[256];  // a prompt, or the whole report
+    char pendente_[256] = {};  // a prompt, or the whole report
     std::size_t usado_ = 0;
 };
 

@@ -133,10 +133,10 @@ TEST(Run, FailedFlushStopsBeforeAnyRead)
     EXPECT_EQ(err.str(), "dados: erro ao escrever na sa\355da\n");
 }
 
-
 TEST(Run, FailedFlushOfTheReportAloneIsAFailure)
 {
-    const std::string prompts = fixture("tipica.out").substr(0, fixture("tipica.out").find("Valor"));
+    const std::string prompts =
+        fixture("tipica.out").substr(0, fixture("tipica.out").find("Valor"));
     Saida saida(8);  // the seven prompts are delivered, the report is not
     Entrada entrada(fixture("tipica.in"), saida);
     std::istream in(&entrada);
