@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Talks to dados as a person at a terminal would. Over pipes, each answer is
 written only once its prompt has arrived: a prompt left in the program's
 buffer never arrives, and the bounded wait for it fails the test. On a

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Runs the built dados as a user would, one row of the table per case:
 standard input from a fixture, standard output and standard error compared
 byte for byte, exit status checked.
