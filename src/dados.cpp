@@ -185,8 +185,9 @@ Leitor::Estado Leitor::numero(int& x)
                 c = proximo();
             }
         }
-        // Leading zeros are unlimited, so digits are taken to the end even
-        // once the value no longer fits.
+        // A number ends only where its digits end. Past the range of int the
+        // value stops growing and the number is refused; leading zeros keep
+        // it at 0, so any number of them is fine.
         const std::int64_t limite =
             std::int64_t{std::numeric_limits<int>::max()} + (negativo ? 1 : 0);
         std::int64_t v = 0;
@@ -196,6 +197,9 @@ Leitor::Estado Leitor::numero(int& x)
                 v = v * base + d;
             }
             c = proximo();
+        }
+        if (parada_ == Estado::erro) {
+            return parada_;  // the number may have been cut short
         }
         if (!algum_digito || v > limite) {
             return Estado::invalido;
