@@ -130,18 +130,8 @@ int falhar(Falha f, Saida& saida, std::ostream& err)
 
 }  // namespace
 
-int Leitor::atual()
+int Leitor::notar(int c)
 {
-    const int c = buf_.sgetc();
-    if (c == traits::eof()) {
-        parar();
-    }
-    return c;
-}
-
-int Leitor::proximo()
-{
-    const int c = buf_.snextc();
     if (c == traits::eof()) {
         parar();
     }
@@ -223,9 +213,7 @@ void Leitor::descartar()
         while (!branco(c) && c != traits::eof()) {
             c = buf_.sbumpc();
         }
-        if (c == traits::eof()) {
-            parar();
-        }
+        notar(c);
     } catch (...) {
         parada_ = Estado::erro;
     }

@@ -29,14 +29,12 @@ public:
     // Drops the rest of the current word, up to the next white space.
     void descartar();
 
-    // fim or erro once the input has ended or failed, numero before.
-    Estado parada() const { return parada_; }
-
 private:
     using traits = std::streambuf::traits_type;
 
-    int atual();
-    int proximo();
+    int atual() { return notar(buf_.sgetc()); }
+    int proximo() { return notar(buf_.snextc()); }
+    int notar(int c);  // c, noting where the input stops
     void parar();
 
     std::streambuf& buf_;

@@ -30,7 +30,7 @@ public:
 protected:
     int sync() override
     {
-        if (++syncs_ == falha_desde_ || (falha_desde_ > 0 && syncs_ > falha_desde_)) {
+        if (++syncs_ >= falha_desde_ && falha_desde_ > 0) {
             return -1;
         }
         entregue_.append(pbase(), pptr());
@@ -135,8 +135,8 @@ TEST(Run, FailedFlushStopsBeforeAnyRead)
 
 TEST(Run, FailedFlushOfTheReportAloneIsAFailure)
 {
-    const std::string prompts =
-        fixture("tipica.out").substr(0, fixture("tipica.out").find("Valor"));
+    const std::string tipica = fixture("tipica.out");
+    const std::string prompts = tipica.substr(0, tipica.find("Valor"));
     Saida saida(8);  // the seven prompts are delivered, the report is not
     Entrada entrada(fixture("tipica.in"), saida);
     std::istream in(&entrada);
