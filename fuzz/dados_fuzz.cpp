@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
-// Runs the whole program on the fuzzer's bytes as standard input and checks
+// Runs the whole program on the fuzzer's bytes as standard input, handed out
+// in pieces of 1 to 7 bytes so that numbers and words cross them, and checks
 // what every run must show: known prompts in a legal order, then either
 // nothing more (input ended, status 1, a message) or a report whose counts
 // add up to the number of throws (status 0, no message). Where the standard
 // library is libstdc++, whose >> follows the same number syntax, the reader
 // must also agree with >> on every word of the same bytes.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -60,18 +62,46 @@ int contagem(const std::string& s, std::size_t& pos, int v)
     return -1;
 }
 
-std::streamoff posicao(std::streambuf& buf)
-{
-    return buf.pubseekoff(0, std::ios::cur, std::ios::in);
-}
+// The fuzzer's bytes as standard input, and standard output and error kept.
+struct Dupla {
+    explicit Dupla(const std::string& bytes) : entrada(bytes) {}
+
+    const std::string& entrada;
+    std::size_t lido = 0;
+    std::string saida;
+    std::string erro;
+
+    Es es() { return {ler, escrever, devolver, this}; }
+
+    static Resultado ler(void* dono, char* buf, std::size_t n)
+    {
+        auto& d = *static_cast<Dupla*>(dono);
+        const std::size_t k = std::min({n, 1 + d.lido % 7, d.entrada.size() - d.lido});
+        d.entrada.copy(buf, k, d.lido);
+        d.lido += k;
+        return {k, Causa::nenhuma, 0};
+    }
+    static Resultado escrever(void* dono, int canal, const char* buf, std::size_t n)
+    {
+        auto& d = *static_cast<Dupla*>(dono);
+        (canal == 1 ? d.saida : d.erro).append(buf, n);
+        return {n, Causa::nenhuma, 0};
+    }
+    static void devolver(void* dono, std::size_t n)
+    {
+        auto& d = *static_cast<Dupla*>(dono);
+        exigir(n <= d.lido, "no more is handed back than was read", d.saida);
+    }
+};
 
 void comparar_com_o_extrator(const std::string& bytes)
 {
 #if defined(__GLIBCXX__)
-    std::stringbuf meu(bytes, std::ios::in);
+    Dupla meu(bytes);
+    Es es = meu.es();
     std::istringstream deles(bytes);
     deles.unsetf(std::ios::basefield);
-    Leitor leitor(meu);
+    Leitor leitor(es);
     for (;;) {
         int x = 0;
         int y = 0;
@@ -79,15 +109,17 @@ void comparar_com_o_extrator(const std::string& bytes)
         deles >> y;
         exigir(e == Leitor::Estado::numero ? !deles.fail() && x == y : deles.fail(),
                "the reader and >> agree on the value", bytes);
-        exigir(posicao(meu) == posicao(*deles.rdbuf()), "the reader and >> stop at the same byte",
-               bytes);
+        const auto posicao = static_cast<std::streamoff>(meu.lido - leitor.pendentes());
+        exigir(posicao == deles.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in),
+               "the reader and >> stop at the same byte", bytes);
         if (e == Leitor::Estado::fim) {
             return;
         }
         if (e == Leitor::Estado::invalido) {
             leitor.descartar();
             deles.clear();
-            deles.rdbuf()->pubseekpos(posicao(meu), std::ios::in);
+            deles.rdbuf()->pubseekpos(static_cast<std::streamoff>(meu.lido - leitor.pendentes()),
+                                      std::ios::in);
         }
     }
 #else
@@ -101,11 +133,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     comparar_com_o_extrator(bytes);
-    std::istringstream in(bytes);
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = dados(in, out, err);
-    const std::string s = out.str();
+    Dupla dupla(bytes);
+    Es es = dupla.es();
+    const int status = dados(es);
+    const std::string& s = dupla.saida;
 
     std::size_t pos = 0;
     exigir(repetido(s, pos, kContagem) >= 1, "the output starts with the count prompt", s);
@@ -117,11 +148,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (status != 0) {
         exigir(status == 1, "a failed run exits 1", s);
         exigir(s.compare(pos, std::string::npos, "\n") == 0, "a failed run ends after a prompt", s);
-        exigir(!err.str().empty(), "a failed run says why", s);
+        exigir(!dupla.erro.empty(), "a failed run says why", s);
         return 0;
     }
     exigir(n >= 1, "a report follows at least one result prompt", s);
-    exigir(err.str().empty(), "a complete run writes no message", s);
+    exigir(dupla.erro.empty(), "a complete run writes no message", s);
     int soma = 0;
     for (int v = 0; v <= 5; ++v) {
         const int c = contagem(s, pos, v);

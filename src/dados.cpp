@@ -1,14 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "dados.h"
 
-#include <charconv>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <iterator>
 #include <limits>
-#include <string_view>
 
 namespace {
 
@@ -31,98 +27,175 @@ int digito(int c, int base)
     return d < base ? d : -1;
 }
 
-// Gathers what is written until the next flush and hands it to the stream
-// buffer in one piece: the text is fixed bytes and the numbers plain decimal,
-// so no locale or stream flag has a say. After the first failure nothing more
-// is written.
+// Writes v in plain decimal ending at fim; returns where it starts.
+char* decimal(int v, char* fim)
+{
+    auto u = static_cast<unsigned>(v);
+    if (v < 0) {
+        u = 0U - u;
+    }
+    do {
+        *--fim = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    if (v < 0) {
+        *--fim = '-';
+    }
+    return fim;
+}
+
+// Gathers what is written until the next flush and hands it on in one
+// piece. After the first failure nothing more is written.
 class Saida {
 public:
-    explicit Saida(std::streambuf& buf) : buf_(buf) {}
+    Saida(Es& es, int canal) : es_(es), canal_(canal) {}
 
-    void escrever(std::string_view s)
+    void escrever(const char* s, std::size_t n)
     {
-        if (s.size() > sizeof pendente_ - usado_) {
-            entregar();
+        if (n > sizeof pendente_ - usado_) {
+            entregar(pendente_, usado_);
+            usado_ = 0;
         }
-        if (s.size() > sizeof pendente_) {
-            passar(s);
+        if (n > sizeof pendente_) {
+            entregar(s, n);
             return;
         }
-        std::memcpy(pendente_ + usado_, s.data(), s.size());
-        usado_ += s.size();
+        std::memcpy(pendente_ + usado_, s, n);
+        usado_ += n;
     }
+    template <std::size_t N> void escrever(const char (&s)[N]) { escrever(s, N - 1); }
     void escrever(int v)
     {
         char d[std::numeric_limits<int>::digits10 + 2];
-        auto* const fim = std::to_chars(std::begin(d), std::end(d), v).ptr;
-        escrever(std::string_view(d, static_cast<std::size_t>(fim - d)));
+        const char* const inicio = decimal(v, std::end(d));
+        escrever(inicio, static_cast<std::size_t>(std::end(d) - inicio));
     }
     bool descarregar()
     {
-        entregar();
-        ok_ = ok_ && buf_.pubsync() == 0;
-        return ok_;
+        entregar(pendente_, usado_);
+        usado_ = 0;
+        return ok();
     }
+    bool ok() const { return falha_.causa == Causa::nenhuma; }
+    const Resultado& falha() const { return falha_; }
 
 private:
-    void entregar()
+    void entregar(const char* s, std::size_t n)
     {
-        passar(std::string_view(pendente_, usado_));
-        usado_ = 0;
-    }
-    void passar(std::string_view s)
-    {
-        const auto tamanho = static_cast<std::streamsize>(s.size());
-        ok_ = ok_ && buf_.sputn(s.data(), tamanho) == tamanho;
+        if (n > 0 && ok()) {
+            const Resultado r = es_.escrever(es_.dono, canal_, s, n);
+            if (r.causa != Causa::nenhuma) {
+                falha_ = r;
+            }
+        }
     }
 
-    std::streambuf& buf_;
-    bool ok_ = true;
-    char pendente_[256] = {};  // a prompt, or the whole report
+    Es& es_;
+    int canal_;
+    Resultado falha_{};
+    char pendente_[256];  // a prompt, or the whole report
     std::size_t usado_ = 0;
 };
 
-enum class Falha { nenhuma, fim, leitura, escrita };
+void escrever_causa(Saida& erro, const Resultado& r)
+{
+    erro.escrever(": ");
+    switch (r.causa) {
+    case Causa::diretorio:
+        erro.escrever("\351 um diret\363rio");
+        break;
+    case Causa::descritor:
+        erro.escrever("o descritor n\343o est\341 aberto");
+        break;
+    case Causa::entrada_saida:
+        erro.escrever("erro de entrada e sa\355da no dispositivo");
+        break;
+    case Causa::espaco:
+        erro.escrever("n\343o h\341 espa\347o no dispositivo");
+        break;
+    case Causa::grande:
+        erro.escrever("o arquivo passou do tamanho m\341ximo");
+        break;
+    case Causa::cota:
+        erro.escrever("a cota de disco acabou");
+        break;
+    case Causa::permissao:
+        erro.escrever("permiss\343o negada");
+        break;
+    case Causa::argumento:
+        erro.escrever("o descritor n\343o aceita esta opera\347\343o");
+        break;
+    case Causa::dispositivo:
+        erro.escrever("o dispositivo n\343o existe ou n\343o responde");
+        break;
+    case Causa::somente_leitura:
+        erro.escrever("o sistema de arquivos \351 somente para leitura");
+        break;
+    case Causa::indisponivel:
+        erro.escrever("o descritor \351 n\343o bloqueante e n\343o est\341 pronto");
+        break;
+    case Causa::pipe:
+        erro.escrever("o outro lado do pipe foi fechado");
+        break;
+    case Causa::nenhuma:
+    case Causa::outra:
+        erro.escrever("erro ");
+        erro.escrever(r.codigo);
+        erro.escrever(" do sistema");
+        break;
+    }
+}
+
+enum class Parada { nenhuma, fim, leitura, escrita };
 
 // Writes the question, flushes it so that it is on the screen before the
 // wait, and reads until the answer lies from min to max. An unreadable word
 // is dropped, so that asking again never meets the same bytes.
 template <typename Pergunta>
-Falha perguntar(Saida& saida, Leitor& leitor, Pergunta pergunta, int min, int max, int& x)
+Parada perguntar(Saida& saida, Leitor& leitor, Pergunta pergunta, int min, int max, int& x)
 {
     for (;;) {
         pergunta();
         if (!saida.descarregar()) {
-            return Falha::escrita;
+            return Parada::escrita;
         }
         switch (leitor.numero(x)) {
         case Leitor::Estado::numero:
             if (x >= min && x <= max) {
-                return Falha::nenhuma;
+                return Parada::nenhuma;
             }
             break;
         case Leitor::Estado::invalido:
             leitor.descartar();
             break;
         case Leitor::Estado::fim:
-            return Falha::fim;
+            return Parada::fim;
         case Leitor::Estado::erro:
-            return Falha::leitura;
+            return Parada::leitura;
         }
     }
 }
 
-int falhar(Falha f, Saida& saida, std::ostream& err)
+// Says why the run stopped; status 1.
+int parar(Parada p, Saida& saida, const Leitor& leitor, Es& es)
 {
-    Saida erro(*err.rdbuf());
-    if (f == Falha::escrita) {
-        erro.escrever("dados: erro ao escrever na sa\355da\n");
-    } else {
+    Saida erro(es, 2);
+    if (p == Parada::fim) {
+        erro.escrever("dados: a entrada terminou antes de todas as respostas\n");
+    } else if (p == Parada::leitura) {
+        erro.escrever("dados: erro ao ler a entrada");
+        escrever_causa(erro, leitor.falha());
+        erro.escrever("\n");
+    }
+    if (p != Parada::escrita) {
         // Ends the prompt line, so that a terminal's next line starts clean.
         saida.escrever("\n");
         saida.descarregar();
-        erro.escrever(f == Falha::fim ? "dados: a entrada terminou antes de todas as respostas\n"
-                                      : "dados: erro ao ler a entrada\n");
+    }
+    if (!saida.ok()) {
+        erro.escrever("dados: erro ao escrever na sa\355da");
+        escrever_causa(erro, saida.falha());
+        erro.escrever("\n");
     }
     erro.descarregar();
     return 1;
@@ -130,140 +203,133 @@ int falhar(Falha f, Saida& saida, std::ostream& err)
 
 }  // namespace
 
-int Leitor::notar(int c)
+int Leitor::encher()
 {
-    if (c == traits::eof()) {
-        parar();
+    pos_ = 0;
+    fim_ = 0;
+    if (parada_ != Estado::numero) {
+        return -1;
     }
-    return c;
-}
-
-void Leitor::parar()
-{
-    // libstdc++'s file buffer throws on a read error (caught below), but
-    // libc++ reads std::cin through C's stdin and returns a plain end there.
-    const bool erro = &buf_ == std::cin.rdbuf() && std::ferror(stdin) != 0;
-    parada_ = erro ? Estado::erro : Estado::fim;
+    const Resultado r = es_.ler(es_.dono, buf_, sizeof buf_);
+    if (r.causa != Causa::nenhuma) {
+        falha_ = r;
+        parada_ = Estado::erro;
+        return -1;
+    }
+    if (r.n == 0) {
+        parada_ = Estado::fim;
+        return -1;
+    }
+    fim_ = r.n;
+    return static_cast<unsigned char>(buf_[0]);
 }
 
 Leitor::Estado Leitor::numero(int& x)
 {
-    if (parada_ != Estado::numero) {
+    int c = atual();
+    while (branco(c)) {
+        c = proximo();
+    }
+    if (c < 0) {
         return parada_;
     }
-    try {
-        int c = atual();
-        while (branco(c)) {
-            c = proximo();
-        }
-        if (c == traits::eof()) {
-            return parada_;
-        }
-        const bool negativo = c == '-';
-        if (negativo || c == '+') {
-            c = proximo();
-        }
-        int base = 10;
-        bool algum_digito = false;
-        if (c == '0') {
-            base = 8;
-            algum_digito = true;
-            c = proximo();
-            if (c == 'x' || c == 'X') {
-                base = 16;
-                algum_digito = false;
-                c = proximo();
-            }
-        }
-        // A number ends only where its digits end. Past the range of int the
-        // value stops growing and the number is refused; leading zeros keep
-        // it at 0, so any number of them is fine.
-        const std::int64_t limite =
-            std::int64_t{std::numeric_limits<int>::max()} + (negativo ? 1 : 0);
-        std::int64_t v = 0;
-        for (int d = digito(c, base); d >= 0; d = digito(c, base)) {
-            algum_digito = true;
-            if (v <= limite) {
-                v = v * base + d;
-            }
-            c = proximo();
-        }
-        if (parada_ == Estado::erro) {
-            return parada_;  // the number may have been cut short
-        }
-        if (!algum_digito || v > limite) {
-            return Estado::invalido;
-        }
-        x = static_cast<int>(negativo ? -v : v);
-        return Estado::numero;
-    } catch (...) {
-        parada_ = Estado::erro;
-        return parada_;
+    const bool negativo = c == '-';
+    if (negativo || c == '+') {
+        c = proximo();
     }
+    int base = 10;
+    bool algum_digito = false;
+    if (c == '0') {
+        base = 8;
+        algum_digito = true;
+        c = proximo();
+        if (c == 'x' || c == 'X') {
+            base = 16;
+            algum_digito = false;
+            c = proximo();
+        }
+    }
+    // A number ends only where its digits end. Past the range of int the
+    // value stops growing and the number is refused; leading zeros keep it
+    // at 0, so any number of them is fine.
+    const std::int64_t limite = std::int64_t{std::numeric_limits<int>::max()} + (negativo ? 1 : 0);
+    std::int64_t v = 0;
+    for (int d = digito(c, base); d >= 0; d = digito(c, base)) {
+        algum_digito = true;
+        if (v <= limite) {
+            v = v * base + d;
+        }
+        c = proximo();
+    }
+    if (parada_ == Estado::erro) {
+        return parada_;  // the number may have been cut short
+    }
+    if (!algum_digito || v > limite) {
+        return Estado::invalido;
+    }
+    x = static_cast<int>(negativo ? -v : v);
+    return Estado::numero;
 }
 
 void Leitor::descartar()
 {
-    if (parada_ != Estado::numero) {
-        return;
-    }
-    try {
-        // The white space that ends the word goes with it: it only separates.
-        int c = buf_.sbumpc();
-        while (!branco(c) && c != traits::eof()) {
-            c = buf_.sbumpc();
+    for (;;) {
+        while (pos_ < fim_) {
+            if (branco(static_cast<unsigned char>(buf_[pos_++]))) {
+                return;
+            }
         }
-        notar(c);
-    } catch (...) {
-        parada_ = Estado::erro;
+        if (encher() < 0) {
+            return;
+        }
     }
 }
 
-int dados(std::istream& in, std::ostream& out, std::ostream& err)
+int dados(Es& es)
 {
-    Leitor leitor(*in.rdbuf());
-    Saida saida(*out.rdbuf());
+    Leitor leitor(es);
+    Saida saida(es, 1);
     int n = 0;
     int dado[50];
     // One counter for each result that is accepted, 0 to 6; the line for 6 is
     // shown only when a 6 came out.
     int cont[7] = {};
 
-    Falha f = perguntar(
+    Parada p = perguntar(
         saida, leitor, [&] { saida.escrever("Entre com o numero de lan\347amentos:\t"); }, 1,
         static_cast<int>(std::size(dado)), n);
-    if (f != Falha::nenhuma) {
-        return falhar(f, saida, err);
-    }
 
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n && p == Parada::nenhuma; ++i) {
         int x = 0;
         const auto pergunta = [&] {
             saida.escrever("Entre com o resultado do lance  ");
             saida.escrever(i + 1);
             saida.escrever(":\t");
         };
-        f = perguntar(saida, leitor, pergunta, 0, static_cast<int>(std::size(cont)) - 1, x);
-        if (f != Falha::nenhuma) {
-            return falhar(f, saida, err);
-        }
+        p = perguntar(saida, leitor, pergunta, 0, static_cast<int>(std::size(cont)) - 1, x);
         dado[i] = x;
     }
 
-    for (int i = 0; i < n; ++i) {
-        ++cont[dado[i]];
-    }
-    for (int i = 0; i < static_cast<int>(std::size(cont)); ++i) {
-        if (i < 6 || cont[i] > 0) {
-            saida.escrever("Valor  ");
-            saida.escrever(i);
-            saida.escrever(" saiu:\t");
-            saida.escrever(cont[i]);
-            saida.escrever(" vezes\n");
+    if (p == Parada::nenhuma) {
+        for (int i = 0; i < n; ++i) {
+            ++cont[dado[i]];
+        }
+        for (int i = 0; i < static_cast<int>(std::size(cont)); ++i) {
+            if (i < 6 || cont[i] > 0) {
+                saida.escrever("Valor  ");
+                saida.escrever(i);
+                saida.escrever(" saiu:\t");
+                saida.escrever(cont[i]);
+                saida.escrever(" vezes\n");
+            }
+        }
+        if (!saida.descarregar()) {
+            p = Parada::escrita;
         }
     }
-    if (!saida.descarregar()) {
-        return falhar(Falha::escrita, saida, err);
+    // Whoever reads the input next starts where this run stopped.
+    if (leitor.pendentes() > 0) {
+        es.devolver(es.dono, leitor.pendentes());
     }
-    return 0;
+    return p == Parada::nenhuma ? 0 : parar(p, saida, leitor, es);
 }

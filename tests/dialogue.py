@@ -87,15 +87,16 @@ def answers_over_pipes(program):
     return 0
 
 
-def end_of_file_key_on_a_terminal(program):
-    # "-" then the key sends the line without a line end; the second key
-    # press on the empty line is the end of input.
+def end_of_file_key_on_a_terminal(program, typed):
+    # The first key sends the half-typed line without a line end; the second
+    # key press on the empty line is the end of input. After "-" the reader
+    # meets the end itself; after "x" it meets it while dropping the word.
     master, slave = pty.openpty()
     proc = subprocess.Popen([program], stdin=slave, stdout=subprocess.PIPE,
                             stderr=subprocess.PIPE)
     os.close(slave)
     try:
-        os.write(master, b"2 1 -\x04\x04")
+        os.write(master, typed + b"\x04\x04")
         try:
             out, errors = proc.communicate(timeout=WAIT)
         except subprocess.TimeoutExpired:
@@ -111,13 +112,14 @@ def end_of_file_key_on_a_terminal(program):
         print(f"FAIL at the terminal: output {out!r}, status {proc.returncode}, "
               f"stderr {errors!r}")
         return 1
-    print("ok   end-of-file key after a half-typed word on a terminal")
+    print(f"ok   end-of-file key after a half-typed {typed!r} on a terminal")
     return 0
 
 
 def main():
     program = sys.argv[1]
-    return max(answers_over_pipes(program), end_of_file_key_on_a_terminal(program))
+    return max(answers_over_pipes(program), end_of_file_key_on_a_terminal(program, b"2 1 -"),
+               end_of_file_key_on_a_terminal(program, b"2 1 x"))
 
 
 if __name__ == "__main__":

@@ -18,8 +18,11 @@ TIMEOUT = 20  # seconds; a run that needs more is hung
 
 COUNT = b"Entre com o numero de lan\xe7amentos:\t"
 END = b"dados: a entrada terminou antes de todas as respostas\n"
-READ_ERROR = b"dados: erro ao ler a entrada\n"
-WRITE_ERROR = b"dados: erro ao escrever na sa\xedda\n"
+READ_ERROR = b"dados: erro ao ler a entrada: "
+WRITE_ERROR = b"dados: erro ao escrever na sa\xedda: "
+IS_A_DIRECTORY = b"\xe9 um diret\xf3rio\n"
+NOT_OPEN = b"o descritor n\xe3o est\xe1 aberto\n"
+NO_SPACE = b"n\xe3o h\xe1 espa\xe7o no dispositivo\n"
 
 
 def throw(*numbers):
@@ -50,6 +53,7 @@ class Case(NamedTuple):
     stderr: bytes = b""
     args: tuple = ()
     sink: Optional[str] = None
+    rest: Optional[bytes] = None  # what a later reader of the input gets
 
 
 # One past either end of int, and values a wrapping reader would take as 1.
@@ -106,16 +110,36 @@ CASES = [
            COUNT * 2 + throw(1) + report(0, 0, 0, 0, 1, 0)) for edge in BUFFER_EDGES],
     *[Case(f"a number across byte {edge}", b" " * (edge - 1) + b"10" + b" 3" * 10,
            COUNT + throw(*range(1, 11)) + report(0, 0, 0, 10, 0, 0)) for edge in BUFFER_EDGES],
+    Case("hexadecimal letters: count 0xa", b"0xa" + b" 3" * 10,
+         COUNT + throw(*range(1, 11)) + report(0, 0, 0, 10, 0, 0)),
+    Case("upper-case hexadecimal letters: count 0XF", b"0XF" + b" 4" * 15,
+         COUNT + throw(*range(1, 16)) + report(0, 0, 0, 0, 15, 0)),
+    *[Case(f"{w!r} is {what}", w + b" 1 4",
+           COUNT * prompts + throw(1) + report(0, 0, 0, 0, 1, 0))
+      for w, what, prompts in [
+          (b"2147483647x", "a number refused by the range, then a word", 3),
+          (b"-2147483648x", "a number refused by the range, then a word", 3),
+          (b"2147483648x", "one unreadable word", 2),
+          (b"-2147483649x", "one unreadable word", 2),
+          (b"21474836470x", "one unreadable word", 2),
+          (b"18446744073709551617", "unreadable, not a wrapped 1", 2)]],
     Case("unreadable result asks the same throw again", b"2 1 x9 2\n",
          COUNT + throw(1, 2, 2) + report(0, 1, 1, 0, 0, 0)),
     Case("empty input", b"", COUNT + b"\n", 1, END),
     Case("only white space", b" \t\n\v\f\r\n", COUNT + b"\n", 1, END),
     Case("input ends before the last result", b"2 1\n", COUNT + throw(1, 2) + b"\n", 1, END),
     Case("an unreadable last word, then the end", b"2 1 -", COUNT + throw(1, 2, 2) + b"\n", 1, END),
-    Case("standard input is a directory", DIRECTORY, COUNT + b"\n", 1, READ_ERROR),
-    Case("standard input is closed", CLOSED, COUNT + b"\n", 1, READ_ERROR),
-    Case("standard output is full, input never ends", ZEROS, None, 1, WRITE_ERROR, sink=FULL),
-    Case("standard output is closed", fixture("tipica.in"), None, 1, WRITE_ERROR, sink=CLOSED),
+    Case("the rest of the input is left to the next reader", b"1 4 resto\n",
+         COUNT + throw(1) + report(0, 0, 0, 0, 1, 0), rest=b" resto\n"),
+    Case("the rest is left even from far into the input", b" " * 10000 + b"1 4 x" + b"y" * 9000,
+         COUNT + throw(1) + report(0, 0, 0, 0, 1, 0), rest=b" x" + b"y" * 9000),
+    Case("standard input is a directory", DIRECTORY, COUNT + b"\n", 1,
+         READ_ERROR + IS_A_DIRECTORY),
+    Case("standard input is closed", CLOSED, COUNT + b"\n", 1, READ_ERROR + NOT_OPEN),
+    Case("standard output is full, input never ends", ZEROS, None, 1, WRITE_ERROR + NO_SPACE,
+         sink=FULL),
+    Case("standard output is closed", fixture("tipica.in"), None, 1, WRITE_ERROR + NOT_OPEN,
+         sink=CLOSED),
 ]
 
 
@@ -143,8 +167,12 @@ def run(program, case, tmp):
             os.close(fd)
 
     try:
-        return subprocess.run([program, *case.args], stdin=stdin, stdout=stdout,
-                              stderr=subprocess.PIPE, timeout=TIMEOUT, preexec_fn=close_fds)
+        result = subprocess.run([program, *case.args], stdin=stdin, stdout=stdout,
+                                stderr=subprocess.PIPE, timeout=TIMEOUT, preexec_fn=close_fds)
+        if case.rest is not None:
+            with os.fdopen(os.dup(stdin), "rb") as rest:
+                result.rest = rest.read()
+        return result
     finally:
         for fd in (stdin, stdout):
             if isinstance(fd, int) and fd >= 0:
@@ -169,6 +197,9 @@ def check(program, case, tmp):
         problems.append("standard output, " + first_difference(case.stdout, result.stdout))
     if result.stderr != case.stderr:
         problems.append("standard error, " + first_difference(case.stderr, result.stderr))
+    if case.rest is not None and result.rest != case.rest:
+        problems.append("the input left to the next reader, "
+                        + first_difference(case.rest, result.rest))
     if result.returncode != case.status:
         problems.append(f"exit status {result.returncode}, expected {case.status}")
     return problems

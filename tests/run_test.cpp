@@ -1,99 +1,84 @@
 // SPDX-License-Identifier: MIT
-// Drives the run in-process on streams that have no tie, as the fuzzer does,
-// and watches when output reaches its destination relative to each read.
+// Drives the run in-process through a double of its descriptors, which can
+// hand out the input in pieces, fail any read or write, and watch what was
+// delivered when each read came.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <fstream>
-#include <locale>
 #include <sstream>
-#include <streambuf>
 #include <string>
-#include <utility>
+#include <vector>
 
 #include "dados.h"
 
 namespace {
 
-// Output kept in a buffer until the stream flushes it; every sync from the
-// given one on (counting from 1) can be made to fail.
-class Saida : public std::streambuf {
-public:
-    explicit Saida(int falha_desde = 0) : falha_desde_(falha_desde)
-    {
-        setp(buf_, buf_ + sizeof buf_);
-    }
+const std::string kContagem = "Entre com o numero de lan\347amentos:\t";
+const std::string kFim = "dados: a entrada terminou antes de todas as respostas\n";
+const std::string kErroEscrita =
+    "dados: erro ao escrever na sa\355da: n\343o h\341 espa\347o no dispositivo\n";
+const std::string kErroLeitura =
+    "dados: erro ao ler a entrada: erro de entrada e sa\355da no dispositivo\n";
 
-    bool pendente() const { return pptr() != pbase(); }
-    const std::string& entregue() const { return entregue_; }
+std::string lance(int k)
+{
+    return "Entre com o resultado do lance  " + std::to_string(k) + ":\t";
+}
 
-protected:
-    int sync() override
-    {
-        if (++syncs_ >= falha_desde_ && falha_desde_ > 0) {
-            return -1;
-        }
-        entregue_.append(pbase(), pptr());
-        setp(buf_, buf_ + sizeof buf_);
-        return 0;
-    }
-    int_type overflow(int_type c) override
-    {
-        if (sync() != 0) {
-            return traits_type::eof();
-        }
-        if (!traits_type::eq_int_type(c, traits_type::eof())) {
-            sputc(traits_type::to_char_type(c));
-        }
-        return traits_type::not_eof(c);
-    }
+struct Dupla {
+    std::string entrada;
+    std::size_t pedaco = 4096;  // at most this many bytes a read
+    Resultado erro_no_fim{};    // what a read past the input gives
+    int falha_desde = 0;        // every write from this one on fails (from 1)
+    Resultado erro_de_escrita{0, Causa::espaco, 28};
 
-private:
-    int falha_desde_;
-    int syncs_ = 0;
-    char buf_[4096];
-    std::string entregue_;
+    std::size_t lido = 0;
+    std::size_t devolvido = 0;
+    int escritas = 0;
+    int escritas_depois_da_falha = 0;
+    std::string saida;
+    std::string erro;
+    std::vector<std::string> saida_a_cada_leitura;
+    std::vector<int> escritas_a_cada_leitura;
+
+    Es es() { return {ler, escrever, devolver, this}; }
+
+    static Resultado ler(void* dono, char* buf, std::size_t n)
+    {
+        auto& d = *static_cast<Dupla*>(dono);
+        d.saida_a_cada_leitura.push_back(d.saida);
+        d.escritas_a_cada_leitura.push_back(d.escritas);
+        if (d.lido == d.entrada.size()) {
+            return d.erro_no_fim;
+        }
+        const std::size_t k = std::min({n, d.pedaco, d.entrada.size() - d.lido});
+        d.entrada.copy(buf, k, d.lido);
+        d.lido += k;
+        return {k, Causa::nenhuma, 0};
+    }
+    static Resultado escrever(void* dono, int canal, const char* buf, std::size_t n)
+    {
+        auto& d = *static_cast<Dupla*>(dono);
+        if (canal == 2) {
+            d.erro.append(buf, n);
+            return {n, Causa::nenhuma, 0};
+        }
+        ++d.escritas;
+        if (d.falha_desde > 0 && d.escritas >= d.falha_desde) {
+            d.escritas_depois_da_falha += d.escritas > d.falha_desde;
+            return d.erro_de_escrita;
+        }
+        d.saida.append(buf, n);
+        return {n, Causa::nenhuma, 0};
+    }
+    static void devolver(void* dono, std::size_t n) { static_cast<Dupla*>(dono)->devolvido += n; }
 };
 
-// Input handed out one byte at a time, noting at each read whether output was
-// still waiting in the buffer. Past the text it can fail as a file buffer
-// does on a read error, by throwing.
-class Entrada : public std::streambuf {
-public:
-    Entrada(std::string texto, const Saida& saida, bool erro_no_fim = false)
-        : texto_(std::move(texto)), saida_(saida), erro_no_fim_(erro_no_fim)
-    {
-    }
-
-    int leituras = 0;
-    int leituras_com_saida_pendente = 0;
-
-protected:
-    int_type underflow() override
-    {
-        if (gptr() == egptr()) {
-            ++leituras;
-            if (saida_.pendente()) {
-                ++leituras_com_saida_pendente;
-            }
-            if (pos_ == texto_.size()) {
-                if (erro_no_fim_) {
-                    throw std::ios_base::failure("erro de leitura");
-                }
-                return traits_type::eof();
-            }
-            setg(&texto_[pos_], &texto_[pos_], &texto_[pos_] + 1);
-            ++pos_;
-        }
-        return traits_type::to_int_type(*gptr());
-    }
-
-private:
-    std::string texto_;
-    std::size_t pos_ = 0;
-    const Saida& saida_;
-    bool erro_no_fim_;
-};
+int rodar(Dupla& d)
+{
+    Es es = d.es();
+    return dados(es);
+}
 
 // The typical run's bytes, shared with the end-to-end table.
 std::string fixture(const std::string& nome)
@@ -104,130 +89,135 @@ std::string fixture(const std::string& nome)
     return bytes.str();
 }
 
-TEST(Run, EveryReadFindsThePromptAlreadyFlushed)
+TEST(Run, EveryReadFindsAWholePromptDelivered)
 {
-    Saida saida;
-    Entrada entrada(fixture("tipica.in"), saida);
-    std::istream in(&entrada);
-    std::ostream out(&saida);
-    std::ostringstream err;
+    for (const std::size_t pedaco : {1, 2, 3, 4096}) {
+        Dupla d;
+        d.entrada = fixture("tipica.in");
+        d.pedaco = pedaco;
 
-    EXPECT_EQ(dados(in, out, err), 0);
-    EXPECT_EQ(saida.entregue(), fixture("tipica.out"));
-    EXPECT_FALSE(saida.pendente());
-    EXPECT_EQ(err.str(), "");
-    EXPECT_GT(entrada.leituras, 7);
-    EXPECT_EQ(entrada.leituras_com_saida_pendente, 0);
+        EXPECT_EQ(rodar(d), 0);
+        EXPECT_EQ(d.saida, fixture("tipica.out"));
+        EXPECT_EQ(d.erro, "");
+        EXPECT_GE(d.saida_a_cada_leitura.size(), 1U);
+        for (const std::string& entregue : d.saida_a_cada_leitura) {
+            ASSERT_GE(entregue.size(), 2U) << "pieces of " << pedaco;
+            EXPECT_EQ(entregue.substr(entregue.size() - 2), ":\t") << "pieces of " << pedaco;
+        }
+    }
 }
 
-TEST(Run, FailedFlushStopsBeforeAnyRead)
-{
-    Saida saida(1);
-    Entrada entrada(fixture("tipica.in"), saida);
-    std::istream in(&entrada);
-    std::ostream out(&saida);
-    std::ostringstream err;
-
-    EXPECT_EQ(dados(in, out, err), 1);
-    EXPECT_EQ(entrada.leituras, 0);
-    EXPECT_EQ(err.str(), "dados: erro ao escrever na sa\355da\n");
-}
-
-TEST(Run, FailedFlushOfTheReportAloneIsAFailure)
+// Each write of the typical run in turn fails: what came before it stays,
+// nothing is written after it, the input is not read on, and the message
+// names the cause.
+TEST(Run, FailedWriteIsTheLastWrite)
 {
     const std::string tipica = fixture("tipica.out");
-    const std::string prompts = tipica.substr(0, tipica.find("Valor"));
-    Saida saida(8);  // the seven prompts are delivered, the report is not
-    Entrada entrada(fixture("tipica.in"), saida);
-    std::istream in(&entrada);
-    std::ostream out(&saida);
-    std::ostringstream err;
+    for (int k = 1; k <= 8; ++k) {
+        Dupla d;
+        d.entrada = fixture("tipica.in");
+        d.pedaco = 2;
+        d.falha_desde = k;
 
-    EXPECT_EQ(dados(in, out, err), 1);
-    EXPECT_EQ(saida.entregue(), prompts);
-    EXPECT_EQ(err.str(), "dados: erro ao escrever na sa\355da\n");
+        EXPECT_EQ(rodar(d), 1) << "write " << k;
+        EXPECT_EQ(d.escritas, k) << "write " << k;
+        EXPECT_EQ(d.escritas_depois_da_falha, 0) << "write " << k;
+        for (const int antes : d.escritas_a_cada_leitura) {
+            EXPECT_LT(antes, k) << "a read after the failed write " << k;
+        }
+        EXPECT_EQ(tipica.compare(0, d.saida.size(), d.saida), 0) << "write " << k;
+        EXPECT_EQ(d.erro, kErroEscrita) << "write " << k;
+    }
 }
 
-// A read error stops the run; met inside a number it stops it at once, since
-// the number may have been cut short, and met while dropping an unreadable
-// word it lets the question be asked once more, as an end of input does.
-TEST(Run, ReadErrorStopsTheRun)
+// A read error stops the run: met inside a number it stops it at once, since
+// the number may have been cut short, and so it does in white space; met
+// while dropping an unreadable word it lets the question be asked once more,
+// as an end of input does.
+TEST(Run, ReadErrorStopsTheRunAndNamesItsCause)
 {
-    const std::string contagem = "Entre com o numero de lan\347amentos:\t";
-    const std::string lance1 = "Entre com o resultado do lance  1:\t";
-    const std::string lance2 = "Entre com o resultado do lance  2:\t";
     const struct {
         const char* entrada;
         std::string saida;
+        Resultado erro;
+        std::string mensagem;
     } casos[] = {
-        {"", contagem + "\n"},
-        {"2 1 3", contagem + lance1 + lance2 + "\n"},
-        {"2 1 x", contagem + lance1 + lance2 + lance2 + "\n"},
-        {"2 1 ", contagem + lance1 + lance2 + "\n"},
+        {"", kContagem + "\n", {0, Causa::entrada_saida, 5}, kErroLeitura},
+        {"2 1 3",
+         kContagem + lance(1) + lance(2) + "\n",
+         {0, Causa::entrada_saida, 5},
+         kErroLeitura},
+        {"2 1 -",
+         kContagem + lance(1) + lance(2) + "\n",
+         {0, Causa::entrada_saida, 5},
+         kErroLeitura},
+        {"2 1 x",
+         kContagem + lance(1) + lance(2) + lance(2) + "\n",
+         {0, Causa::entrada_saida, 5},
+         kErroLeitura},
+        {"2 1 ",
+         kContagem + lance(1) + lance(2) + "\n",
+         {0, Causa::diretorio, 21},
+         "dados: erro ao ler a entrada: \351 um diret\363rio\n"},
+        {"2 1 ",
+         kContagem + lance(1) + lance(2) + "\n",
+         {0, Causa::outra, 71},
+         "dados: erro ao ler a entrada: erro 71 do sistema\n"},
     };
     for (const auto& caso : casos) {
-        Saida saida;
-        Entrada entrada(caso.entrada, saida, true);
-        std::istream in(&entrada);
-        std::ostream out(&saida);
-        std::ostringstream err;
+        Dupla d;
+        d.entrada = caso.entrada;
+        d.pedaco = 1;
+        d.erro_no_fim = caso.erro;
 
-        EXPECT_EQ(dados(in, out, err), 1) << caso.entrada;
-        EXPECT_EQ(saida.entregue(), caso.saida) << caso.entrada;
-        EXPECT_EQ(err.str(), "dados: erro ao ler a entrada\n") << caso.entrada;
+        EXPECT_EQ(rodar(d), 1) << caso.entrada;
+        EXPECT_EQ(d.saida, caso.saida) << caso.entrada;
+        EXPECT_EQ(d.erro, caso.mensagem) << caso.entrada;
     }
 }
 
-// A ctype table that does not count \v as white space, and digit grouping.
-class Estranha : public std::ctype<char> {
-public:
-    Estranha() : std::ctype<char>(tabela()) {}
-
-private:
-    static const mask* tabela()
-    {
-        static mask t[table_size];
-        std::copy_n(classic_table(), table_size, t);
-        t[static_cast<unsigned char>('\v')] = 0;
-        return t;
-    }
-};
-
-class Agrupada : public std::numpunct<char> {
-protected:
-    char do_thousands_sep() const override { return '0'; }
-    std::string do_grouping() const override { return "\1"; }
-};
-
-TEST(Run, StreamFlagsAndLocaleChangeNothing)
+// After an early end or a read error the run ends the prompt line; when that
+// write fails, both causes are told, the stop first.
+TEST(Run, FailedClosingLineEndIsReported)
 {
-    const std::locale estranha(std::locale(std::locale::classic(), new Estranha), new Agrupada);
-    const std::locale antes = std::locale::global(estranha);
-    std::istringstream in("\v010\v1 1 1 1 1 1 1 1\n");
-    std::ostringstream out;
-    std::ostringstream err;
-    for (std::ios* s : {static_cast<std::ios*>(&in), static_cast<std::ios*>(&out),
-                        static_cast<std::ios*>(&err)}) {
-        s->imbue(estranha);
-        s->flags(std::ios::hex | std::ios::showbase | std::ios::showpos);
-        s->exceptions(std::ios::badbit | std::ios::failbit | std::ios::eofbit);
-    }
-    in.unsetf(std::ios::skipws);
+    for (const Resultado& erro : {Resultado{}, Resultado{0, Causa::entrada_saida, 5}}) {
+        Dupla d;
+        d.entrada = "2 1 ";
+        d.erro_no_fim = erro;
+        d.falha_desde = 4;  // three prompts, then the line end
 
-    const int status = dados(in, out, err);
-    std::locale::global(antes);
+        EXPECT_EQ(rodar(d), 1);
+        EXPECT_EQ(d.saida, kContagem + lance(1) + lance(2));
+        EXPECT_EQ(d.erro, (erro.causa == Causa::nenhuma ? kFim : kErroLeitura) + kErroEscrita);
+    }
+}
 
-    std::string esperada = "Entre com o numero de lan\347amentos:\t";
-    for (int k = 1; k <= 8; ++k) {
-        esperada += "Entre com o resultado do lance  " + std::to_string(k) + ":\t";
+// The bytes read ahead and not used are handed back, so that whoever reads
+// the input next starts right after the last answer, whatever the pieces.
+TEST(Run, UnusedInputIsHandedBack)
+{
+    const struct {
+        const char* entrada;
+        int falha_desde;
+        std::size_t usados;
+    } casos[] = {
+        {"1 4 resto\n", 0, 3},
+        {"1 4\n", 0, 3},
+        {"1 x 4 resto", 0, 5},
+        {"1 4 resto", 2, 1},  // the second prompt fails: only the count was used
+    };
+    for (const auto& caso : casos) {
+        for (const std::size_t pedaco : {1, 4, 4096}) {
+            Dupla d;
+            d.entrada = caso.entrada;
+            d.pedaco = pedaco;
+            d.falha_desde = caso.falha_desde;
+
+            rodar(d);
+            EXPECT_EQ(d.lido - d.devolvido, caso.usados)
+                << caso.entrada << ", pieces of " << pedaco;
+        }
     }
-    esperada += "Valor  0 saiu:\t0 vezes\nValor  1 saiu:\t8 vezes\n";
-    for (int v = 2; v <= 5; ++v) {
-        esperada += "Valor  " + std::to_string(v) + " saiu:\t0 vezes\n";
-    }
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(out.str(), esperada);
-    EXPECT_EQ(err.str(), "");
 }
 
 }  // namespace

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstddef>
+
+// Why a read or a write failed, in the terms the messages name. Each
+// platform file maps its own error codes onto these.
+enum class Causa {
+    nenhuma,
+    diretorio,
+    descritor,
+    entrada_saida,
+    espaco,
+    grande,
+    cota,
+    permissao,
+    argumento,
+    dispositivo,
+    somente_leitura,
+    indisponivel,
+    pipe,
+    outra,  // `codigo` holds the system's number
+};
+
+struct Resultado {
+    std::size_t n;  // bytes read (0 at the end of input) or written
+    Causa causa;    // nenhuma unless the call failed
+    int codigo;     // the system's own number for the failure
+};
+
+// The standard descriptors as the run sees them. `dono` is handed back to
+// each operation; the platform files, the tests and the fuzzer fill it in.
+struct Es {
+    // Reads up to n bytes of standard input into buf.
+    Resultado (*ler)(void* dono, char* buf, std::size_t n);
+    // Writes all n bytes to standard output (canal 1) or error (canal 2),
+    // retrying where the system wrote only part.
+    Resultado (*escrever)(void* dono, int canal, const char* buf, std::size_t n);
+    // The run read n bytes ahead that it did not use: where the input can
+    // seek, it is put back on the first of them for whoever reads next.
+    void (*devolver)(void* dono, std::size_t n);
+    void* dono;
+};
+
+// The standard descriptors of this process, from the platform file the
+// build picks.
+Es es_padrao();
