@@ -10,20 +10,35 @@ namespace {
 
 bool branco(int c)
 {
-    return c == ' ' || (c >= '\t' && c <= '\r');  // \t \n \v \f \r
+    // Most bytes tested are above the space: one comparison rules them out.
+    return c <= ' ' && (c == ' ' || (c >= '\t' && c <= '\r'));  // \t \n \v \f \r
 }
+
+// Each byte's value as a digit of base 16 or below; 16 for a byte that is
+// none.
+struct Digitos {
+    constexpr Digitos() : valor()
+    {
+        for (int c = 0; c < 256; ++c) {
+            int d = 16;
+            if (c >= '0' && c <= '9') {
+                d = c - '0';
+            } else if (c >= 'a' && c <= 'f') {
+                d = c - 'a' + 10;
+            } else if (c >= 'A' && c <= 'F') {
+                d = c - 'A' + 10;
+            }
+            valor[c] = static_cast<unsigned char>(d);
+        }
+    }
+    unsigned char valor[256];
+};
+constexpr Digitos digitos;
 
 // The value of c as a digit of base, or -1 (also for the end of input).
 int digito(int c, int base)
 {
-    int d = base;
-    if (c >= '0' && c <= '9') {
-        d = c - '0';
-    } else if (c >= 'a' && c <= 'f') {
-        d = c - 'a' + 10;
-    } else if (c >= 'A' && c <= 'F') {
-        d = c - 'A' + 10;
-    }
+    const int d = c >= 0 ? digitos.valor[c] : 16;
     return d < base ? d : -1;
 }
 
@@ -203,9 +218,9 @@ int parar(Parada p, Saida& saida, const Leitor& leitor, Es& es)
 
 }  // namespace
 
-int Leitor::encher()
+int Leitor::encher(std::size_t& p)
 {
-    pos_ = 0;
+    p = 0;
     fim_ = 0;
     if (parada_ != Estado::numero) {
         return -1;
@@ -226,27 +241,29 @@ int Leitor::encher()
 
 Leitor::Estado Leitor::numero(int& x)
 {
-    int c = atual();
+    std::size_t p = pos_;
+    int c = em(p);
     while (branco(c)) {
-        c = proximo();
+        c = em(++p);
     }
     if (c < 0) {
+        pos_ = p;
         return parada_;
     }
     const bool negativo = c == '-';
     if (negativo || c == '+') {
-        c = proximo();
+        c = em(++p);
     }
     int base = 10;
     bool algum_digito = false;
     if (c == '0') {
         base = 8;
         algum_digito = true;
-        c = proximo();
+        c = em(++p);
         if (c == 'x' || c == 'X') {
             base = 16;
             algum_digito = false;
-            c = proximo();
+            c = em(++p);
         }
     }
     // A number ends only where its digits end. Past the range of int the
@@ -259,8 +276,9 @@ Leitor::Estado Leitor::numero(int& x)
         if (v <= limite) {
             v = v * base + d;
         }
-        c = proximo();
+        c = em(++p);
     }
+    pos_ = p;
     if (parada_ == Estado::erro) {
         return parada_;  // the number may have been cut short
     }
@@ -273,13 +291,16 @@ Leitor::Estado Leitor::numero(int& x)
 
 void Leitor::descartar()
 {
+    std::size_t p = pos_;
     for (;;) {
-        while (pos_ < fim_) {
-            if (branco(static_cast<unsigned char>(buf_[pos_++]))) {
+        while (p < fim_) {
+            if (branco(static_cast<unsigned char>(buf_[p++]))) {
+                pos_ = p;
                 return;
             }
         }
-        if (encher() < 0) {
+        if (encher(p) < 0) {
+            pos_ = p;
             return;
         }
     }

@@ -34,14 +34,11 @@ public:
     const Resultado& falha() const { return falha_; }
 
 private:
-    // The byte at the read position, or -1 where the input stops.
-    int atual() { return pos_ < fim_ ? static_cast<unsigned char>(buf_[pos_]) : encher(); }
-    int proximo()
-    {
-        ++pos_;
-        return atual();
-    }
-    int encher();
+    // The byte at p, or -1 where the input stops. Once p has used up the
+    // buffer, it is filled again and p moves to its start. The callers keep
+    // p in a local, so that the loops over the bytes run in registers.
+    int em(std::size_t& p) { return p < fim_ ? static_cast<unsigned char>(buf_[p]) : encher(p); }
+    int encher(std::size_t& p);
 
     Es& es_;
     Estado parada_ = Estado::numero;

@@ -91,7 +91,7 @@ std::string fixture(const std::string& nome)
 
 TEST(Run, EveryReadFindsAWholePromptDelivered)
 {
-    for (const std::size_t pedaco : {1, 2, 3, 4096}) {
+    for (const std::size_t pedaco : {1U, 2U, 3U, 4096U}) {
         Dupla d;
         d.entrada = fixture("tipica.in");
         d.pedaco = pedaco;
@@ -207,7 +207,7 @@ TEST(Run, UnusedInputIsHandedBack)
         {"1 4 resto", 2, 1},  // the second prompt fails: only the count was used
     };
     for (const auto& caso : casos) {
-        for (const std::size_t pedaco : {1, 4, 4096}) {
+        for (const std::size_t pedaco : {1U, 4U, 4096U}) {
             Dupla d;
             d.entrada = caso.entrada;
             d.pedaco = pedaco;
