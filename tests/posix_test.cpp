@@ -55,8 +55,11 @@ protected:
     void TearDown() override
     {
         sigaction(SIGUSR1, &antes_, nullptr);
-        close(tubo_[0]);
-        close(tubo_[1]);
+        for (const int fd : tubo_) {
+            if (fd >= 0) {
+                close(fd);
+            }
+        }
     }
 
     // Signals `alvo` five times, a millisecond apart, while it is blocked on
@@ -101,16 +104,18 @@ TEST_F(Interrupcoes, WriteIsRetriedUntilAllIsWritten)
     const std::string bytes(1 << 18, 'a');  // four times what a pipe holds
     const int leitura = tubo_[0];
     std::string recebido;
-    std::thread t = interromper(pthread_self(), [leitura, &recebido, n = bytes.size()] {
+    // Reads until the write end closes, so that a writer that gives up
+    // early fails the test instead of hanging it.
+    std::thread t = interromper(pthread_self(), [leitura, &recebido] {
         char buf[4096];
-        while (recebido.size() < n) {
-            const ssize_t k = read(leitura, buf, sizeof buf);
-            ASSERT_GT(k, 0);
+        for (ssize_t k = 0; (k = read(leitura, buf, sizeof buf)) > 0;) {
             recebido.append(buf, static_cast<std::size_t>(k));
         }
     });
     Es es = es_padrao();
     const Resultado r = es.escrever(es.dono, tubo_[1], bytes.data(), bytes.size());
+    close(tubo_[1]);
+    tubo_[1] = -1;
     t.join();
 
     EXPECT_EQ(r.causa, Causa::nenhuma) << "error " << r.codigo;
