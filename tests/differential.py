@@ -6,8 +6,12 @@ standard error, and the same exit status. The inputs are words of the
 number syntax and its near misses: signs, 0 and 0x prefixes, digits of
 every base, overflows, garbage bytes, and all six white-space characters.
 
-usage: differential.py DADOS_A DADOS_B [COUNT [SEED]]
+A build for Windows runs through --emulator-b (wine); with --crlf-b its CR LF
+line ends are read as the LF of the other build.
+
+usage: differential.py [--emulator-b COMMAND] [--crlf-b] DADOS_A DADOS_B [COUNT [SEED]]
 """
+import argparse
 import random
 import subprocess
 import sys
@@ -33,20 +37,29 @@ def random_input(rng):
     return data[:-1] if data and rng.random() < 0.3 else data
 
 
-def run(program, data):
-    r = subprocess.run([program], input=data, capture_output=True, timeout=20)
+def run(command, data, crlf=False):
+    r = subprocess.run(command, input=data, capture_output=True, timeout=20)
+    if crlf:
+        return r.stdout.replace(b"\r\n", b"\n"), r.stderr.replace(b"\r\n", b"\n"), r.returncode
     return r.stdout, r.stderr, r.returncode
 
 
 def main():
-    a, b = sys.argv[1], sys.argv[2]
-    count = int(sys.argv[3]) if len(sys.argv) > 3 else 3000
-    seed = int(sys.argv[4]) if len(sys.argv) > 4 else 1
+    parser = argparse.ArgumentParser(usage=__doc__.strip().splitlines()[-1][len("usage: "):])
+    parser.add_argument("--emulator-b", default="")
+    parser.add_argument("--crlf-b", action="store_true")
+    parser.add_argument("a")
+    parser.add_argument("b")
+    parser.add_argument("count", nargs="?", type=int, default=3000)
+    parser.add_argument("seed", nargs="?", type=int, default=1)
+    args = parser.parse_args()
+    a, b, count, seed = args.a, args.b, args.count, args.seed
+    command_b = [*args.emulator_b.split(), b]
     rng = random.Random(seed)
     reports = {0: 0, 1: 0}
     for k in range(count):
         data = random_input(rng)
-        ra, rb = run(a, data), run(b, data)
+        ra, rb = run([a], data), run(command_b, data, args.crlf_b)
         if ra != rb:
             print(f"FAIL on input {k} (seed {seed}): {data!r}\n  {a}: {ra!r}\n  {b}: {rb!r}")
             return 1

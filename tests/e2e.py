@@ -4,8 +4,15 @@
 standard input from a fixture, standard output and standard error compared
 byte for byte, exit status checked.
 
-usage: e2e.py PATH_TO_DADOS
+On Windows (--windows, with the program run through --emulator, such as
+wine) the report's line ends and the messages' are CR LF, as the platform's
+text mode writes them; a row that needs what a wrapper cannot pass through
+(a closed standard input, a directory as standard input) says that it is
+skipped there.
+
+usage: e2e.py [--windows] [--emulator COMMAND] PATH_TO_DADOS
 """
+import argparse
 import os
 import subprocess
 import sys
@@ -54,6 +61,7 @@ class Case(NamedTuple):
     args: tuple = ()
     sink: Optional[str] = None
     rest: Optional[bytes] = None  # what a later reader of the input gets
+    posix_only: str = ""  # why the row cannot run on Windows
 
 
 # One past either end of int, and values a wrapping reader would take as 1.
@@ -134,13 +142,21 @@ CASES = [
     Case("the rest is left even from far into the input", b" " * 10000 + b"1 4 x" + b"y" * 9000,
          COUNT + throw(1) + report(0, 0, 0, 0, 1, 0), rest=b" x" + b"y" * 9000),
     Case("standard input is a directory", DIRECTORY, COUNT + b"\n", 1,
-         READ_ERROR + IS_A_DIRECTORY),
-    Case("standard input is closed", CLOSED, COUNT + b"\n", 1, READ_ERROR + NOT_OPEN),
+         READ_ERROR + IS_A_DIRECTORY, posix_only="a directory is no Windows standard input"),
+    Case("standard input is closed", CLOSED, COUNT + b"\n", 1, READ_ERROR + NOT_OPEN,
+         posix_only="wine reads a closed standard input as an invalid parameter"),
     Case("standard output is full, input never ends", ZEROS, None, 1, WRITE_ERROR + NO_SPACE,
          sink=FULL),
     Case("standard output is closed", fixture("tipica.in"), None, 1, WRITE_ERROR + NOT_OPEN,
          sink=CLOSED),
 ]
+
+
+def on_windows(case):
+    """The row as Windows writes it: CR LF at every line end."""
+    def crlf(b):
+        return None if b is None else b.replace(b"\n", b"\r\n")
+    return case._replace(stdout=crlf(case.stdout), stderr=crlf(case.stderr))
 
 
 def run(program, case, tmp):
@@ -167,7 +183,7 @@ def run(program, case, tmp):
             os.close(fd)
 
     try:
-        result = subprocess.run([program, *case.args], stdin=stdin, stdout=stdout,
+        result = subprocess.run([*program, *case.args], stdin=stdin, stdout=stdout,
                                 stderr=subprocess.PIPE, timeout=TIMEOUT, preexec_fn=close_fds)
         if case.rest is not None:
             with os.fdopen(os.dup(stdin), "rb") as rest:
@@ -206,16 +222,29 @@ def check(program, case, tmp):
 
 
 def main():
-    program = sys.argv[1]
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--windows", action="store_true")
+    parser.add_argument("--emulator", default="")
+    parser.add_argument("program")
+    args = parser.parse_args()
+    program = [*args.emulator.split(), args.program]
     failed = 0
+    skipped = 0
     with tempfile.TemporaryDirectory() as tmp:
         for case in CASES:
+            if args.windows:
+                if case.posix_only:
+                    print(f"skip {case.name}: {case.posix_only}")
+                    skipped += 1
+                    continue
+                case = on_windows(case)
             problems = check(program, case, tmp)
             print(("FAIL " if problems else "ok   ") + case.name)
             for p in problems:
                 print("     " + p.replace("\n", "\n     "))
             failed += bool(problems)
-    print(f"{len(CASES) - failed} of {len(CASES)} cases pass")
+    ran = len(CASES) - skipped
+    print(f"{ran - failed} of {ran} cases pass" + (f", {skipped} skipped" if skipped else ""))
     return 1 if failed else 0
 
 

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstddef>
+
+#include "es.h"
+
+// How the Windows platform file meets a console. A console shows each byte
+// in its code page (850 for Portuguese, where 0xE7 is not "ç"), so text
+// for a console goes as UTF-16 instead, each ISO 8859-1 byte being its own
+// code point. The tests put doubles in the place of the real calls.
+struct Consola {
+    // The console behind descriptor canal, or nullptr where it is a file or
+    // a pipe.
+    void* (*qual)(int canal);
+    // Writes n UTF-16 units as WriteConsoleW does: true with the count of
+    // units written, or false with the system's error number.
+    bool (*escrever)(void* consola, const wchar_t* s, unsigned long n, unsigned long* escritos,
+                     unsigned long* erro);
+};
+
+// The standard descriptors, in text mode, meeting consoles through c.
+Es es_windows(Consola& c);

@@ -1,0 +1,232 @@
+// SPDX-License-Identifier: MIT
+// The standard descriptors on Windows: the C runtime's _read and _write in
+// text mode, so that a line end is CR LF, an input CR LF reads as a line
+// end and Ctrl-Z ends a console's input; and WriteConsoleW where standard
+// output or error is a console.
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include "es_windows.h"
+
+namespace {
+
+Causa causa_errno(int e)
+{
+    switch (e) {
+    case EBADF:
+        return Causa::descritor;
+    case EIO:
+        return Causa::entrada_saida;
+    case ENOSPC:
+        return Causa::espaco;
+    case EFBIG:
+        return Causa::grande;
+    case EACCES:
+        return Causa::permissao;
+    case EINVAL:
+        return Causa::argumento;
+    case ENXIO:
+        return Causa::dispositivo;
+    case EROFS:
+        return Causa::somente_leitura;
+    case EAGAIN:
+        return Causa::indisponivel;
+    case EPIPE:
+        return Causa::pipe;
+    default:
+        return Causa::outra;
+    }
+}
+
+Causa causa_windows(unsigned long e)
+{
+    switch (e) {
+    case ERROR_DIRECTORY:
+        return Causa::diretorio;
+    case ERROR_INVALID_HANDLE:
+        return Causa::descritor;
+    case ERROR_IO_DEVICE:
+    case ERROR_CRC:
+        return Causa::entrada_saida;
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_DISK_FULL:
+        return Causa::espaco;
+    case ERROR_FILE_TOO_LARGE:
+        return Causa::grande;
+    case ERROR_NOT_ENOUGH_QUOTA:
+        return Causa::cota;
+    case ERROR_ACCESS_DENIED:
+        return Causa::permissao;
+    case ERROR_INVALID_PARAMETER:
+        return Causa::argumento;
+    case ERROR_NOT_READY:
+    case ERROR_DEVICE_NOT_CONNECTED:
+        return Causa::dispositivo;
+    case ERROR_WRITE_PROTECT:
+        return Causa::somente_leitura;
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA:
+        return Causa::pipe;
+    default:
+        return Causa::outra;
+    }
+}
+
+Resultado falhou_windows(unsigned long e)
+{
+    return {0, causa_windows(e), static_cast<int>(e)};
+}
+
+// The C runtime keeps the Windows error behind errno, where there was one:
+// it tells a full disk from other failures that errno lumps together.
+Resultado falhou_crt()
+{
+    const int e = errno;
+    const unsigned long w = _doserrno;
+    if (w != 0 && causa_windows(w) != Causa::outra) {
+        return falhou_windows(w);
+    }
+    return {0, causa_errno(e), e};
+}
+
+struct Estado {
+    Consola* consola;
+    // Where the last read began in a seekable input (-1: not seekable), and
+    // how many bytes it gave after the text mode's translation.
+    long long antes;
+    std::size_t lidos;
+};
+
+Estado estado{nullptr, -1, 0};
+
+Resultado ler(void* dono, char* buf, std::size_t n)
+{
+    auto& e = *static_cast<Estado*>(dono);
+    const auto pedir = static_cast<unsigned>(n < INT_MAX ? n : INT_MAX);
+    e.antes = _lseeki64(0, 0, SEEK_CUR);
+    for (;;) {
+        errno = 0;
+        _doserrno = 0;
+        const int r = _read(0, buf, pedir);
+        if (r >= 0) {
+            e.lidos = static_cast<std::size_t>(r);
+            return {static_cast<std::size_t>(r), Causa::nenhuma, 0};
+        }
+        if (errno != EINTR) {
+            return falhou_crt();
+        }
+    }
+}
+
+Resultado escrever_consola(Consola& c, void* consola, const char* buf, std::size_t n)
+{
+    wchar_t w[512];
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < n || k > 0;) {
+        // Each byte is its own code point; a line end is CR LF, as in text mode.
+        while (i < n && k + 2 <= sizeof w / sizeof w[0]) {
+            const auto b = static_cast<unsigned char>(buf[i++]);
+            if (b == '\n') {
+                w[k++] = L'\r';
+            }
+            w[k++] = static_cast<wchar_t>(b);
+        }
+        std::size_t feito = 0;
+        while (feito < k) {
+            unsigned long escritos = 0;
+            unsigned long erro = 0;
+            if (!c.escrever(consola, w + feito, static_cast<unsigned long>(k - feito), &escritos,
+                            &erro)) {
+                return falhou_windows(erro);
+            }
+            feito += escritos;
+        }
+        k = 0;
+    }
+    return {n, Causa::nenhuma, 0};
+}
+
+Resultado escrever(void* dono, int canal, const char* buf, std::size_t n)
+{
+    auto& e = *static_cast<Estado*>(dono);
+    if (void* consola = e.consola->qual(canal)) {
+        return escrever_consola(*e.consola, consola, buf, n);
+    }
+    std::size_t feito = 0;
+    while (feito < n) {
+        const std::size_t resto = n - feito;
+        errno = 0;
+        _doserrno = 0;
+        const int r =
+            _write(canal, buf + feito, static_cast<unsigned>(resto < 65536 ? resto : 65536));
+        if (r > 0) {
+            feito += static_cast<std::size_t>(r);
+        } else if (r == 0) {
+            return {0, Causa::entrada_saida, 0};  // a device that takes nothing would loop forever
+        } else if (errno != EINTR) {
+            return falhou_crt();
+        }
+    }
+    return {n, Causa::nenhuma, 0};
+}
+
+// Text mode takes away the CR of each CR LF, so the n unused bytes do not
+// say how far back to seek. So go back to where the last read began and
+// read again, in text mode, the bytes the run used.
+void devolver(void* dono, std::size_t n)
+{
+    auto& e = *static_cast<Estado*>(dono);
+    if (e.antes < 0 || n > e.lidos || _lseeki64(0, e.antes, SEEK_SET) < 0) {
+        return;
+    }
+    char lixo[512];
+    for (std::size_t falta = e.lidos - n; falta > 0;) {
+        const int r =
+            _read(0, lixo, static_cast<unsigned>(falta < sizeof lixo ? falta : sizeof lixo));
+        if (r <= 0) {
+            return;
+        }
+        falta -= static_cast<std::size_t>(r);
+    }
+}
+
+void* qual(int canal)
+{
+    const auto h = reinterpret_cast<HANDLE>(_get_osfhandle(canal));
+    DWORD modo = 0;
+    return h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &modo) ? h : nullptr;
+}
+
+bool escrever_console_w(void* consola, const wchar_t* s, unsigned long n, unsigned long* escritos,
+                        unsigned long* erro)
+{
+    DWORD feitos = 0;
+    if (!WriteConsoleW(static_cast<HANDLE>(consola), s, n, &feitos, nullptr)) {
+        *erro = GetLastError();
+        return false;
+    }
+    *escritos = feitos;
+    return true;
+}
+
+Consola consola_real{qual, escrever_console_w};
+
+}  // namespace
+
+Es es_windows(Consola& c)
+{
+    estado = Estado{&c, -1, 0};
+    return {ler, escrever, devolver, &estado};
+}
+
+Es es_padrao()
+{
+    _setmode(0, _O_TEXT);
+    _setmode(1, _O_TEXT);
+    _setmode(2, _O_TEXT);
+    return es_windows(consola_real);
+}

@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: MIT
+// The Windows platform file: what a console receives (through a double of
+// WriteConsoleW), the bytes a file receives in text mode, and a seekable
+// input put back on its first unused byte although text mode took away
+// the CR of each CR LF.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <io.h>
+#include <string>
+#include <sys/stat.h>
+#include <windows.h>
+
+#include "es_windows.h"
+
+namespace {
+
+// A console on descriptor 1 that takes at most `pedaco` units a call, and
+// from call `falha_na` on (counting from 1) fails with `erro`.
+struct Tela {
+    static Tela* ativa;
+    std::wstring recebido;
+    unsigned long pedaco = 1000;
+    int chamadas = 0;
+    int falha_na = 0;
+    unsigned long erro = 0;
+
+    Consola consola() { return {qual, escrever}; }
+
+    static void* qual(int canal) { return canal == 1 ? ativa : nullptr; }
+    static bool escrever(void* consola, const wchar_t* s, unsigned long n, unsigned long* escritos,
+                         unsigned long* erro)
+    {
+        auto& t = *static_cast<Tela*>(consola);
+        if (++t.chamadas >= t.falha_na && t.falha_na > 0) {
+            *erro = t.erro;
+            return false;
+        }
+        *escritos = n < t.pedaco ? n : t.pedaco;
+        t.recebido.append(s, *escritos);
+        return true;
+    }
+};
+Tela* Tela::ativa = nullptr;
+
+Resultado escrever(Tela& tela, int canal, const std::string& bytes)
+{
+    Tela::ativa = &tela;
+    Consola c = tela.consola();
+    Es es = es_windows(c);
+    return es.escrever(es.dono, canal, bytes.data(), bytes.size());
+}
+
+TEST(Consola, EachByteIsItsOwnCodePointAndALineEndIsCrLf)
+{
+    std::string bytes;
+    std::wstring esperado;
+    for (int b = 1; b < 256; ++b) {
+        bytes += static_cast<char>(b);
+        if (b == '\n') {
+            esperado += L'\r';
+        }
+        esperado += static_cast<wchar_t>(b);
+    }
+    bytes = "Entre com o numero de lan\347amentos:\t" + bytes + "Valor  0 saiu:\t1 vezes\n";
+    esperado =
+        L"Entre com o numero de lan\u00e7amentos:\t" + esperado + L"Valor  0 saiu:\t1 vezes\r\n";
+    for (const unsigned long pedaco : {1000UL, 7UL}) {
+        Tela tela;
+        tela.pedaco = pedaco;
+        const Resultado r = escrever(tela, 1, bytes);
+        EXPECT_EQ(r.causa, Causa::nenhuma);
+        EXPECT_EQ(r.n, bytes.size());
+        EXPECT_TRUE(tela.recebido == esperado) << "pieces of " << pedaco;
+    }
+}
+
+TEST(Consola, LongTextArrivesWhole)
+{
+    const std::string bytes(5000, '\n');
+    Tela tela;
+    EXPECT_EQ(escrever(tela, 1, bytes).causa, Causa::nenhuma);
+    std::wstring esperado;
+    for (int k = 0; k < 5000; ++k) {
+        esperado += L"\r\n";
+    }
+    EXPECT_TRUE(tela.recebido == esperado);
+}
+
+TEST(Consola, FailureCarriesItsCause)
+{
+    Tela tela;
+    tela.falha_na = 1;
+    tela.erro = ERROR_INVALID_HANDLE;
+    EXPECT_EQ(escrever(tela, 1, "x").causa, Causa::descritor);
+    tela.erro = 1234;
+    const Resultado r = escrever(tela, 1, "x");
+    EXPECT_EQ(r.causa, Causa::outra);
+    EXPECT_EQ(r.codigo, 1234);
+}
+
+std::string conteudo(const char* nome)
+{
+    std::string s;
+    if (FILE* f = std::fopen(nome, "rb")) {
+        for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f)) {
+            s += static_cast<char>(c);
+        }
+        std::fclose(f);
+    }
+    return s;
+}
+
+TEST(Arquivo, GetsTheBytesWithCrLfLineEnds)
+{
+    const char* nome = "dados_windows_test.txt";
+    const int fd = _open(nome, _O_CREAT | _O_TRUNC | _O_WRONLY | _O_TEXT, _S_IREAD | _S_IWRITE);
+    ASSERT_GE(fd, 0);
+    Tela tela;
+    const Resultado r = escrever(tela, fd, "lan\347amentos:\t\nValor\n");
+    _close(fd);
+
+    EXPECT_EQ(r.causa, Causa::nenhuma);
+    EXPECT_EQ(conteudo(nome), "lan\347amentos:\t\r\nValor\r\n");
+    EXPECT_TRUE(tela.recebido.empty());
+    std::remove(nome);
+}
+
+TEST(Arquivo, SeekableInputIsPutBackOnItsFirstUnusedByte)
+{
+    const char* nome = "dados_windows_entrada.txt";
+    if (FILE* f = std::fopen(nome, "wb")) {
+        std::fputs("1\r\n4\r\nresto\r\n", f);
+        std::fclose(f);
+    }
+    const int fd = _open(nome, _O_RDONLY | _O_TEXT);
+    ASSERT_GE(fd, 0);
+    const int antes = _dup(0);
+    _dup2(fd, 0);
+
+    Tela tela;
+    Consola c = tela.consola();
+    Es es = es_windows(c);
+    char buf[64];
+    const Resultado r = es.ler(es.dono, buf, sizeof buf);
+    es.devolver(es.dono, r.n - 4);  // "1\n4\n" used
+    const long long pos = _lseeki64(0, 0, SEEK_CUR);
+
+    if (antes >= 0) {
+        _dup2(antes, 0);
+        _close(antes);
+    }
+    _close(fd);
+    std::remove(nome);
+    EXPECT_EQ(std::string(buf, r.n), "1\n4\nresto\n");
+    EXPECT_EQ(pos, 6);
+}
+
+}  // namespace
