@@ -63,6 +63,8 @@ char* decimal(int v, char* fim)
 // piece. After the first failure nothing more is written.
 class Saida {
 public:
+    // The pending bytes are read only up to usado_, as far as they were written.
+    // cppcheck-suppress uninitMemberVar
     Saida(Es& es, int canal) : es_(es), canal_(canal) {}
 
     void escrever(const char* s, std::size_t n)

@@ -19,6 +19,8 @@ class Leitor {
 public:
     enum class Estado { numero, invalido, fim, erro };
 
+    // The buffer's bytes are read only once a read has filled them.
+    // cppcheck-suppress uninitMemberVar
     explicit Leitor(Es& es) : es_(es) {}
 
     // Skips white space and reads one number into x. invalido: no digit, or a

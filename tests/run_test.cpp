@@ -13,16 +13,21 @@
 
 namespace {
 
-const std::string kContagem = "Entre com o numero de lan\347amentos:\t";
-const std::string kFim = "dados: a entrada terminou antes de todas as respostas\n";
-const std::string kErroEscrita =
+constexpr const char* kContagem = "Entre com o numero de lan\347amentos:\t";
+constexpr const char* kFim = "dados: a entrada terminou antes de todas as respostas\n";
+constexpr const char* kErroEscrita =
     "dados: erro ao escrever na sa\355da: n\343o h\341 espa\347o no dispositivo\n";
-const std::string kErroLeitura =
+constexpr const char* kErroLeitura =
     "dados: erro ao ler a entrada: erro de entrada e sa\355da no dispositivo\n";
 
 std::string lance(int k)
 {
     return "Entre com o resultado do lance  " + std::to_string(k) + ":\t";
+}
+
+std::string contagem()
+{
+    return kContagem;
 }
 
 struct Dupla {
@@ -65,7 +70,7 @@ struct Dupla {
         }
         ++d.escritas;
         if (d.falha_desde > 0 && d.escritas >= d.falha_desde) {
-            d.escritas_depois_da_falha += d.escritas > d.falha_desde;
+            d.escritas_depois_da_falha += d.escritas > d.falha_desde ? 1 : 0;
             return d.erro_de_escrita;
         }
         d.saida.append(buf, n);
@@ -142,25 +147,25 @@ TEST(Run, ReadErrorStopsTheRunAndNamesItsCause)
         Resultado erro;
         std::string mensagem;
     } casos[] = {
-        {"", kContagem + "\n", {0, Causa::entrada_saida, 5}, kErroLeitura},
+        {"", contagem() + "\n", {0, Causa::entrada_saida, 5}, kErroLeitura},
         {"2 1 3",
-         kContagem + lance(1) + lance(2) + "\n",
+         contagem() + lance(1) + lance(2) + "\n",
          {0, Causa::entrada_saida, 5},
          kErroLeitura},
         {"2 1 -",
-         kContagem + lance(1) + lance(2) + "\n",
+         contagem() + lance(1) + lance(2) + "\n",
          {0, Causa::entrada_saida, 5},
          kErroLeitura},
         {"2 1 x",
-         kContagem + lance(1) + lance(2) + lance(2) + "\n",
+         contagem() + lance(1) + lance(2) + lance(2) + "\n",
          {0, Causa::entrada_saida, 5},
          kErroLeitura},
         {"2 1 ",
-         kContagem + lance(1) + lance(2) + "\n",
+         contagem() + lance(1) + lance(2) + "\n",
          {0, Causa::diretorio, 21},
          "dados: erro ao ler a entrada: \351 um diret\363rio\n"},
         {"2 1 ",
-         kContagem + lance(1) + lance(2) + "\n",
+         contagem() + lance(1) + lance(2) + "\n",
          {0, Causa::outra, 71},
          "dados: erro ao ler a entrada: erro 71 do sistema\n"},
     };
@@ -187,8 +192,9 @@ TEST(Run, FailedClosingLineEndIsReported)
         d.falha_desde = 4;  // three prompts, then the line end
 
         EXPECT_EQ(rodar(d), 1);
-        EXPECT_EQ(d.saida, kContagem + lance(1) + lance(2));
-        EXPECT_EQ(d.erro, (erro.causa == Causa::nenhuma ? kFim : kErroLeitura) + kErroEscrita);
+        EXPECT_EQ(d.saida, contagem() + lance(1) + lance(2));
+        EXPECT_EQ(d.erro,
+                  std::string(erro.causa == Causa::nenhuma ? kFim : kErroLeitura) + kErroEscrita);
     }
 }
 
