@@ -45,3 +45,6 @@ struct Es {
 // The standard descriptors of this process, from the platform file the
 // build picks.
 Es es_padrao();
+
+// The cause of a failure that the C library gives as errno e.
+Causa causa_errno(int e);

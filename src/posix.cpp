@@ -9,41 +9,9 @@
 
 namespace {
 
-Causa causa(int e)
-{
-    switch (e) {
-    case EISDIR:
-        return Causa::diretorio;
-    case EBADF:
-        return Causa::descritor;
-    case EIO:
-        return Causa::entrada_saida;
-    case ENOSPC:
-        return Causa::espaco;
-    case EFBIG:
-        return Causa::grande;
-    case EDQUOT:
-        return Causa::cota;
-    case EACCES:
-        return Causa::permissao;
-    case EINVAL:
-        return Causa::argumento;
-    case ENXIO:
-        return Causa::dispositivo;
-    case EROFS:
-        return Causa::somente_leitura;
-    case EAGAIN:
-        return Causa::indisponivel;
-    case EPIPE:
-        return Causa::pipe;
-    default:
-        return Causa::outra;
-    }
-}
-
 Resultado falhou(int e)
 {
-    return {0, causa(e), e};
+    return {0, causa_errno(e), e};
 }
 
 Resultado ler(void* /*dono*/, char* buf, std::size_t n)

@@ -14,34 +14,6 @@
 
 namespace {
 
-Causa causa_errno(int e)
-{
-    switch (e) {
-    case EBADF:
-        return Causa::descritor;
-    case EIO:
-        return Causa::entrada_saida;
-    case ENOSPC:
-        return Causa::espaco;
-    case EFBIG:
-        return Causa::grande;
-    case EACCES:
-        return Causa::permissao;
-    case EINVAL:
-        return Causa::argumento;
-    case ENXIO:
-        return Causa::dispositivo;
-    case EROFS:
-        return Causa::somente_leitura;
-    case EAGAIN:
-        return Causa::indisponivel;
-    case EPIPE:
-        return Causa::pipe;
-    default:
-        return Causa::outra;
-    }
-}
-
 Causa causa_windows(unsigned long e)
 {
     switch (e) {

@@ -100,7 +100,7 @@ def end_of_file_key_on_a_terminal(program, typed):
         try:
             out, errors = proc.communicate(timeout=WAIT)
         except subprocess.TimeoutExpired:
-            print(f"FAIL still waiting {WAIT} s after two end-of-file keys")
+            print(f"FAIL still waiting {WAIT} s after {typed!r} and two end-of-file keys")
             return 1
     finally:
         os.close(master)
@@ -109,7 +109,7 @@ def end_of_file_key_on_a_terminal(program, typed):
             proc.wait()
     expected = COUNT + throw(1) + throw(2) + throw(2) + b"\n"
     if (out, proc.returncode) != (expected, 1) or not errors.startswith(b"dados: "):
-        print(f"FAIL at the terminal: output {out!r}, status {proc.returncode}, "
+        print(f"FAIL at the terminal after {typed!r}: output {out!r}, status {proc.returncode}, "
               f"stderr {errors!r}")
         return 1
     print(f"ok   end-of-file key after a half-typed {typed!r} on a terminal")

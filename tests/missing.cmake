@@ -1,3 +1,3 @@
 # SPDX-License-Identifier: MIT
 # Run by ctest in place of the tests that could not be built.
-message(FATAL_ERROR "the tests need ${MISSING}: install it, then configure again")
+message(FATAL_ERROR "the tests need ${MISSING}: install them, then configure again")
