@@ -57,15 +57,26 @@ def main():
     command_b = [*args.emulator_b.split(), b]
     rng = random.Random(seed)
     reports = {0: 0, 1: 0}
+    restarted = 0
     for k in range(count):
         data = random_input(rng)
         ra, rb = run([a], data), run(command_b, data, args.crlf_b)
+        # The program always writes its first prompt, so a run under the
+        # emulator that wrote nothing at all never started it; this was seen
+        # once in thousands of runs under wine. Such a run is made again.
+        for _ in range(2):
+            if not (args.emulator_b and rb[:2] == (b"", b"") and rb != ra):
+                break
+            restarted += 1
+            rb = run(command_b, data, args.crlf_b)
         if ra != rb:
             print(f"FAIL on input {k} (seed {seed}): {data!r}\n  {a}: {ra!r}\n  {b}: {rb!r}")
             return 1
         reports[ra[2]] = reports.get(ra[2], 0) + 1
     print(f"ok   {count} random inputs, the same bytes and status from both "
-          f"({reports[0]} complete reports, {reports[1]} stopped runs)")
+          f"({reports[0]} complete reports, {reports[1]} stopped runs"
+          + (f"; {restarted} runs that the emulator never started, made again" if restarted else "")
+          + ")")
     return 0
 
 

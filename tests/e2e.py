@@ -203,9 +203,17 @@ def first_difference(expected, got):
             f"  got      {got[max(0, at - 20):at + 40]!r}")
 
 
-def check(program, case, tmp):
+def check(program, case, tmp, emulated=False):
     try:
         result = run(program, case, tmp)
+        # Under an emulator a run that wrote nothing at all, where the
+        # program always writes something, never started the program (seen
+        # once in thousands of runs under wine): it is made again.
+        for _ in range(2):
+            if not (emulated and not result.stdout and not result.stderr
+                    and (case.stdout or case.stderr)):
+                break
+            result = run(program, case, tmp)
     except subprocess.TimeoutExpired:
         return [f"no end after {TIMEOUT} s"]
     problems = []
@@ -238,7 +246,7 @@ def main():
                     skipped += 1
                     continue
                 case = on_windows(case)
-            problems = check(program, case, tmp)
+            problems = check(program, case, tmp, bool(args.emulator))
             print(("FAIL " if problems else "ok   ") + case.name)
             for p in problems:
                 print("     " + p.replace("\n", "\n     "))
