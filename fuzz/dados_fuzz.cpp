@@ -63,11 +63,18 @@ int contagem(const std::string& s, std::size_t& pos, int v)
 }
 
 // The fuzzer's bytes as standard input, and standard output and error kept.
+// It can give a read error where the bytes end, and fail every write to
+// standard output from the falha_na-th on.
 struct Dupla {
     explicit Dupla(const std::string& bytes) : entrada(bytes) {}
 
     const std::string& entrada;
+    Resultado no_fim{};
+    int falha_na = 0;
     std::size_t lido = 0;
+    int escritas = 0;
+    bool falhou = false;
+    bool usada_depois = false;  // read or written after the failed write
     std::string saida;
     std::string erro;
 
@@ -76,6 +83,10 @@ struct Dupla {
     static Resultado ler(void* dono, char* buf, std::size_t n)
     {
         auto& d = *static_cast<Dupla*>(dono);
+        d.usada_depois = d.usada_depois || d.falhou;
+        if (d.lido == d.entrada.size()) {
+            return d.no_fim;
+        }
         const std::size_t k = std::min({n, 1 + d.lido % 7, d.entrada.size() - d.lido});
         d.entrada.copy(buf, k, d.lido);
         d.lido += k;
@@ -84,7 +95,16 @@ struct Dupla {
     static Resultado escrever(void* dono, int canal, const char* buf, std::size_t n)
     {
         auto& d = *static_cast<Dupla*>(dono);
-        (canal == 1 ? d.saida : d.erro).append(buf, n);
+        if (canal == 2) {
+            d.erro.append(buf, n);
+            return {n, Causa::nenhuma, 0};
+        }
+        d.usada_depois = d.usada_depois || d.falhou;
+        if (d.falha_na > 0 && ++d.escritas >= d.falha_na) {
+            d.falhou = true;
+            return {0, Causa::espaco, 28};
+        }
+        d.saida.append(buf, n);
         return {n, Causa::nenhuma, 0};
     }
     static void devolver(void* dono, std::size_t n)
@@ -127,19 +147,13 @@ void comparar_com_o_extrator(const std::string& bytes)
 #endif
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+// What every complete or stopped run must show; returns the status.
+int verificar(const Dupla& dupla, int status)
 {
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
-    comparar_com_o_extrator(bytes);
-    Dupla dupla(bytes);
-    Es es = dupla.es();
-    const int status = dados(es);
     const std::string& s = dupla.saida;
-
     std::size_t pos = 0;
-    exigir(repetido(s, pos, kContagem) >= 1, "the output starts with the count prompt", s);
+    exigir(repetido(s, pos, kContagem) >= 1 || dupla.falhou,
+           "the output starts with the count prompt", s);
     int n = 0;
     while (n < 50 && repetido(s, pos, lance(n + 1)) > 0) {
         ++n;
@@ -147,9 +161,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (status != 0) {
         exigir(status == 1, "a failed run exits 1", s);
-        exigir(s.compare(pos, std::string::npos, "\n") == 0, "a failed run ends after a prompt", s);
+        exigir(s.compare(pos, std::string::npos, dupla.falhou ? "" : "\n") == 0,
+               "a failed run ends after a prompt", s);
         exigir(!dupla.erro.empty(), "a failed run says why", s);
-        return 0;
+        return status;
     }
     exigir(n >= 1, "a report follows at least one result prompt", s);
     exigir(dupla.erro.empty(), "a complete run writes no message", s);
@@ -166,5 +181,60 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     exigir(soma + seis == n, "the counts add up to the number of throws", s);
     exigir(pos == s.size(), "nothing follows the report", s);
+    return status;
+}
+
+bool termina_com(const std::string& s, const std::string& fim)
+{
+    return s.size() >= fim.size() && s.compare(s.size() - fim.size(), fim.size(), fim) == 0;
+}
+
+int rodar(Dupla& dupla)
+{
+    Es es = dupla.es();
+    return verificar(dupla, dados(es));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    comparar_com_o_extrator(bytes);
+    Dupla simples(bytes);
+    const int status = rodar(simples);
+
+    // A read error where the bytes end: the run is the same up to there and
+    // stops at the error, or it never got there.
+    Dupla com_erro(bytes);
+    com_erro.no_fim = {0, Causa::entrada_saida, 5};
+    if (rodar(com_erro) == 0) {
+        exigir(com_erro.saida == simples.saida, "a run that never met the error is the same",
+               com_erro.saida);
+    } else {
+        const std::string antes = com_erro.saida.substr(0, com_erro.saida.size() - 1);
+        exigir(simples.saida.compare(0, antes.size(), antes) == 0,
+               "a read error stops the run where it was", com_erro.saida);
+        exigir(com_erro.erro ==
+                   "dados: erro ao ler a entrada: erro de entrada e sa\355da no dispositivo\n",
+               "a read error says its cause", com_erro.erro);
+    }
+
+    // Standard output fails from one write on, picked by the input's size.
+    Dupla cheia(bytes);
+    cheia.falha_na = 1 + static_cast<int>(size % 12);
+    const int status_cheia = rodar(cheia);
+    if (!cheia.falhou) {
+        exigir(status_cheia == status && cheia.saida == simples.saida,
+               "a run with fewer writes is the same", cheia.saida);
+    } else {
+        exigir(status_cheia == 1, "a failed write fails the run", cheia.saida);
+        exigir(!cheia.usada_depois, "nothing is read or written after a failed write", cheia.saida);
+        exigir(simples.saida.compare(0, cheia.saida.size(), cheia.saida) == 0,
+               "what came before the failed write stays", cheia.saida);
+        exigir(termina_com(cheia.erro, "dados: erro ao escrever na sa\355da: n\343o h\341 "
+                                       "espa\347o no dispositivo\n"),
+               "a failed write says its cause", cheia.erro);
+    }
     return 0;
 }
