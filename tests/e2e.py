@@ -22,6 +22,7 @@ from typing import NamedTuple, Optional, Union
 
 FIXTURES = Path(__file__).resolve().parent / "fixtures"
 TIMEOUT = 20  # seconds; a run that needs more is hung
+WARM_UP = 300  # seconds for an emulator's first run
 
 COUNT = b"Entre com o numero de lan\xe7amentos:\t"
 END = b"dados: a entrada terminou antes de todas as respostas\n"
@@ -236,6 +237,10 @@ def main():
     parser.add_argument("program")
     args = parser.parse_args()
     program = [*args.emulator.split(), args.program]
+    if args.emulator:
+        # The emulator's first run may set itself up (wine: a new prefix,
+        # half a minute or more), which no row's time limit allows for.
+        subprocess.run(program, input=b"", capture_output=True, timeout=WARM_UP)
     failed = 0
     skipped = 0
     with tempfile.TemporaryDirectory() as tmp:
