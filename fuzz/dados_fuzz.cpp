@@ -15,6 +15,7 @@
 #include <string>
 
 #include "dados.h"
+#include "dupla.h"
 
 namespace {
 
@@ -62,62 +63,27 @@ int contagem(const std::string& s, std::size_t& pos, int v)
     return -1;
 }
 
-// The fuzzer's bytes as standard input, and standard output and error kept.
-// It can give a read error where the bytes end, and fail every write to
-// standard output from the falha_na-th on.
-struct Dupla {
-    explicit Dupla(const std::string& bytes) : entrada(bytes) {}
+// The fuzzer's bytes as standard input, in pieces of 1 to 7 bytes.
+Dupla dupla_de(const std::string& bytes)
+{
+    Dupla d;
+    d.entrada = bytes;
+    d.pedaco = Dupla::variado;
+    return d;
+}
 
-    const std::string& entrada;
-    Resultado no_fim{};
-    int falha_na = 0;
-    std::size_t lido = 0;
-    int escritas = 0;
-    bool falhou = false;
-    bool usada_depois = false;  // read or written after the failed write
-    std::string saida;
-    std::string erro;
-
-    Es es() { return {ler, escrever, devolver, this}; }
-
-    static Resultado ler(void* dono, char* buf, std::size_t n)
-    {
-        auto& d = *static_cast<Dupla*>(dono);
-        d.usada_depois = d.usada_depois || d.falhou;
-        if (d.lido == d.entrada.size()) {
-            return d.no_fim;
-        }
-        const std::size_t k = std::min({n, 1 + d.lido % 7, d.entrada.size() - d.lido});
-        d.entrada.copy(buf, k, d.lido);
-        d.lido += k;
-        return {k, Causa::nenhuma, 0};
-    }
-    static Resultado escrever(void* dono, int canal, const char* buf, std::size_t n)
-    {
-        auto& d = *static_cast<Dupla*>(dono);
-        if (canal == 2) {
-            d.erro.append(buf, n);
-            return {n, Causa::nenhuma, 0};
-        }
-        d.usada_depois = d.usada_depois || d.falhou;
-        if (d.falha_na > 0 && ++d.escritas >= d.falha_na) {
-            d.falhou = true;
-            return {0, Causa::espaco, 28};
-        }
-        d.saida.append(buf, n);
-        return {n, Causa::nenhuma, 0};
-    }
-    static void devolver(void* dono, std::size_t n)
-    {
-        auto& d = *static_cast<Dupla*>(dono);
-        exigir(n <= d.lido, "no more is handed back than was read", d.saida);
-    }
-};
+// Nothing was read or written after the failed write.
+bool parou_na_falha(const Dupla& d)
+{
+    return d.escritas_depois_da_falha == 0 &&
+           std::all_of(d.escritas_a_cada_leitura.begin(), d.escritas_a_cada_leitura.end(),
+                       [&](int antes) { return antes < d.falha_desde; });
+}
 
 void comparar_com_o_extrator(const std::string& bytes)
 {
 #if defined(__GLIBCXX__)
-    Dupla meu(bytes);
+    Dupla meu = dupla_de(bytes);
     Es es = meu.es();
     std::istringstream deles(bytes);
     deles.unsetf(std::ios::basefield);
@@ -152,7 +118,7 @@ int verificar(const Dupla& dupla, int status)
 {
     const std::string& s = dupla.saida;
     std::size_t pos = 0;
-    exigir(repetido(s, pos, kContagem) >= 1 || dupla.falhou,
+    exigir(repetido(s, pos, kContagem) >= 1 || dupla.falhou(),
            "the output starts with the count prompt", s);
     int n = 0;
     while (n < 50 && repetido(s, pos, lance(n + 1)) > 0) {
@@ -161,7 +127,7 @@ int verificar(const Dupla& dupla, int status)
 
     if (status != 0) {
         exigir(status == 1, "a failed run exits 1", s);
-        exigir(s.compare(pos, std::string::npos, dupla.falhou ? "" : "\n") == 0,
+        exigir(s.compare(pos, std::string::npos, dupla.falhou() ? "" : "\n") == 0,
                "a failed run ends after a prompt", s);
         exigir(!dupla.erro.empty(), "a failed run says why", s);
         return status;
@@ -192,7 +158,9 @@ bool termina_com(const std::string& s, const std::string& fim)
 int rodar(Dupla& dupla)
 {
     Es es = dupla.es();
-    return verificar(dupla, dados(es));
+    const int status = verificar(dupla, dados(es));
+    exigir(dupla.devolvido <= dupla.lido, "no more is handed back than was read", dupla.saida);
+    return status;
 }
 
 }  // namespace
@@ -201,13 +169,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     comparar_com_o_extrator(bytes);
-    Dupla simples(bytes);
+    Dupla simples = dupla_de(bytes);
     const int status = rodar(simples);
 
     // A read error where the bytes end: the run is the same up to there and
     // stops at the error, or it never got there.
-    Dupla com_erro(bytes);
-    com_erro.no_fim = {0, Causa::entrada_saida, 5};
+    Dupla com_erro = dupla_de(bytes);
+    com_erro.erro_no_fim = {0, Causa::entrada_saida, 5};
     if (rodar(com_erro) == 0) {
         exigir(com_erro.saida == simples.saida, "a run that never met the error is the same",
                com_erro.saida);
@@ -221,15 +189,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // Standard output fails from one write on, picked by the input's size.
-    Dupla cheia(bytes);
-    cheia.falha_na = 1 + static_cast<int>(size % 12);
+    Dupla cheia = dupla_de(bytes);
+    cheia.falha_desde = 1 + static_cast<int>(size % 12);
     const int status_cheia = rodar(cheia);
-    if (!cheia.falhou) {
+    if (!cheia.falhou()) {
         exigir(status_cheia == status && cheia.saida == simples.saida,
                "a run with fewer writes is the same", cheia.saida);
     } else {
         exigir(status_cheia == 1, "a failed write fails the run", cheia.saida);
-        exigir(!cheia.usada_depois, "nothing is read or written after a failed write", cheia.saida);
+        exigir(parou_na_falha(cheia), "nothing is read or written after a failed write",
+               cheia.saida);
         exigir(simples.saida.compare(0, cheia.saida.size(), cheia.saida) == 0,
                "what came before the failed write stays", cheia.saida);
         exigir(termina_com(cheia.erro, "dados: erro ao escrever na sa\355da: n\343o h\341 "

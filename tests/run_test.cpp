@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: MIT
-// Drives the run in-process through a double of its descriptors, which can
-// hand out the input in pieces, fail any read or write, and watch what was
-// delivered when each read came.
+// Drives the run in-process through a double of its descriptors (dupla.h).
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <vector>
 
 #include "dados.h"
+#include "dupla.h"
 
 namespace {
 
@@ -29,55 +27,6 @@ std::string contagem()
 {
     return kContagem;
 }
-
-struct Dupla {
-    std::string entrada;
-    std::size_t pedaco = 4096;  // at most this many bytes a read
-    Resultado erro_no_fim{};    // what a read past the input gives
-    int falha_desde = 0;        // every write from this one on fails (from 1)
-    Resultado erro_de_escrita{0, Causa::espaco, 28};
-
-    std::size_t lido = 0;
-    std::size_t devolvido = 0;
-    int escritas = 0;
-    int escritas_depois_da_falha = 0;
-    std::string saida;
-    std::string erro;
-    std::vector<std::string> saida_a_cada_leitura;
-    std::vector<int> escritas_a_cada_leitura;
-
-    Es es() { return {ler, escrever, devolver, this}; }
-
-    static Resultado ler(void* dono, char* buf, std::size_t n)
-    {
-        auto& d = *static_cast<Dupla*>(dono);
-        d.saida_a_cada_leitura.push_back(d.saida);
-        d.escritas_a_cada_leitura.push_back(d.escritas);
-        if (d.lido == d.entrada.size()) {
-            return d.erro_no_fim;
-        }
-        const std::size_t k = std::min({n, d.pedaco, d.entrada.size() - d.lido});
-        d.entrada.copy(buf, k, d.lido);
-        d.lido += k;
-        return {k, Causa::nenhuma, 0};
-    }
-    static Resultado escrever(void* dono, int canal, const char* buf, std::size_t n)
-    {
-        auto& d = *static_cast<Dupla*>(dono);
-        if (canal == 2) {
-            d.erro.append(buf, n);
-            return {n, Causa::nenhuma, 0};
-        }
-        ++d.escritas;
-        if (d.falha_desde > 0 && d.escritas >= d.falha_desde) {
-            d.escritas_depois_da_falha += d.escritas > d.falha_desde ? 1 : 0;
-            return d.erro_de_escrita;
-        }
-        d.saida.append(buf, n);
-        return {n, Causa::nenhuma, 0};
-    }
-    static void devolver(void* dono, std::size_t n) { static_cast<Dupla*>(dono)->devolvido += n; }
-};
 
 int rodar(Dupla& d)
 {
@@ -105,9 +54,9 @@ TEST(Run, EveryReadFindsAWholePromptDelivered)
         EXPECT_EQ(d.saida, fixture("tipica.out"));
         EXPECT_EQ(d.erro, "");
         EXPECT_GE(d.saida_a_cada_leitura.size(), 1U);
-        for (const std::string& entregue : d.saida_a_cada_leitura) {
-            ASSERT_GE(entregue.size(), 2U) << "pieces of " << pedaco;
-            EXPECT_EQ(entregue.substr(entregue.size() - 2), ":\t") << "pieces of " << pedaco;
+        for (const std::size_t entregue : d.saida_a_cada_leitura) {
+            ASSERT_GE(entregue, 2U) << "pieces of " << pedaco;
+            EXPECT_EQ(d.saida.substr(entregue - 2, 2), ":\t") << "pieces of " << pedaco;
         }
     }
 }
