@@ -351,8 +351,6 @@ int dados(Es& es)
         }
     }
     // Whoever reads the input next starts where this run stopped.
-    if (leitor.pendentes() > 0) {
-        es.devolver(es.dono, leitor.pendentes());
-    }
+    es.devolver(es.dono, leitor.pendentes());
     return p == Parada::nenhuma ? 0 : parar(p, saida, leitor, es);
 }

@@ -36,8 +36,9 @@ struct Es {
     // Writes all n bytes to standard output (canal 1) or error (canal 2),
     // retrying where the system wrote only part.
     Resultado (*escrever)(void* dono, int canal, const char* buf, std::size_t n);
-    // The run read n bytes ahead that it did not use: where the input can
-    // seek, it is put back on the first of them for whoever reads next.
+    // Called once, as the run ends: it read n bytes ahead (maybe none) that
+    // it did not use. Where the input can seek, it is put back on the first
+    // of them for whoever reads next.
     void (*devolver)(void* dono, std::size_t n);
     void* dono;
 };

@@ -10,11 +10,15 @@
 // for a console goes as UTF-16 instead, each ISO 8859-1 byte being its own
 // code point. The tests put doubles in the place of the real calls.
 struct Consola {
+    static constexpr std::size_t unidades = 512;
+
     // The console behind descriptor canal, or nullptr where it is a file or
     // a pipe.
     void* (*qual)(int canal);
     // Writes n UTF-16 units as WriteConsoleW does: true with the count of
-    // units written, or false with the system's error number.
+    // units written, or false with the system's error number. It is handed
+    // at most `unidades` units a call (older consoles refuse a write of
+    // more than about 64 KiB).
     bool (*escrever)(void* consola, const wchar_t* s, unsigned long n, unsigned long* escritos,
                      unsigned long* erro);
 };

@@ -45,6 +45,9 @@ Resultado escrever(void* /*dono*/, int canal, const char* buf, std::size_t n)
 
 void devolver(void* /*dono*/, std::size_t n)
 {
+    if (n == 0) {
+        return;
+    }
     // On a pipe or a terminal lseek fails and there is nothing to put back.
     static_cast<void>(::lseek(STDIN_FILENO, -static_cast<off_t>(n), SEEK_CUR));
 }

@@ -14,6 +14,8 @@
 
 namespace {
 
+// The errors that ReadFile, WriteFile and WriteConsoleW give on a standard
+// handle that a user can meet: a file, a pipe, a console, a device.
 Causa causa_windows(unsigned long e)
 {
     switch (e) {
@@ -23,6 +25,9 @@ Causa causa_windows(unsigned long e)
         return Causa::descritor;
     case ERROR_IO_DEVICE:
     case ERROR_CRC:
+    case ERROR_READ_FAULT:
+    case ERROR_WRITE_FAULT:
+    case ERROR_GEN_FAILURE:
         return Causa::entrada_saida;
     case ERROR_HANDLE_DISK_FULL:
     case ERROR_DISK_FULL:
@@ -30,18 +35,24 @@ Causa causa_windows(unsigned long e)
     case ERROR_FILE_TOO_LARGE:
         return Causa::grande;
     case ERROR_NOT_ENOUGH_QUOTA:
+    case 1295:  // ERROR_DISK_QUOTA_EXCEEDED, which MinGW-w64's headers lack
         return Causa::cota;
     case ERROR_ACCESS_DENIED:
+    case ERROR_LOCK_VIOLATION:
         return Causa::permissao;
     case ERROR_INVALID_PARAMETER:
+    case ERROR_INVALID_FUNCTION:
+    case ERROR_NOT_SUPPORTED:
         return Causa::argumento;
     case ERROR_NOT_READY:
     case ERROR_DEVICE_NOT_CONNECTED:
+    case ERROR_DEV_NOT_EXIST:
         return Causa::dispositivo;
     case ERROR_WRITE_PROTECT:
         return Causa::somente_leitura;
     case ERROR_BROKEN_PIPE:
     case ERROR_NO_DATA:
+    case ERROR_PIPE_NOT_CONNECTED:
         return Causa::pipe;
     default:
         return Causa::outra;
@@ -75,17 +86,37 @@ struct Estado {
 
 Estado estado{nullptr, -1, 0};
 
+// Where a seekable standard input stands, or -1. Asked of the handle: the
+// runtime's _lseeki64 would forget that a 0x1A ended the input, and the next
+// _read would go on past it.
+long long posicao()
+{
+    const auto h = reinterpret_cast<HANDLE>(_get_osfhandle(0));
+    LARGE_INTEGER zero{};
+    LARGE_INTEGER pos{};
+    if (h == INVALID_HANDLE_VALUE || GetFileType(h) != FILE_TYPE_DISK ||
+        !SetFilePointerEx(h, zero, &pos, FILE_CURRENT)) {
+        return -1;
+    }
+    return pos.QuadPart;
+}
+
 Resultado ler(void* dono, char* buf, std::size_t n)
 {
     auto& e = *static_cast<Estado*>(dono);
     const auto pedir = static_cast<unsigned>(n < INT_MAX ? n : INT_MAX);
-    e.antes = _lseeki64(0, 0, SEEK_CUR);
+    const long long antes = posicao();
     for (;;) {
         errno = 0;
         _doserrno = 0;
         const int r = _read(0, buf, pedir);
-        if (r >= 0) {
+        if (r > 0) {
+            e.antes = antes;
             e.lidos = static_cast<std::size_t>(r);
+        }
+        if (r >= 0) {
+            // The end (after a 0x1A, the position lies past it) keeps the
+            // last read's note: the bytes used are counted from there.
             return {static_cast<std::size_t>(r), Causa::nenhuma, 0};
         }
         if (errno != EINTR) {
@@ -96,7 +127,7 @@ Resultado ler(void* dono, char* buf, std::size_t n)
 
 Resultado escrever_consola(Consola& c, void* consola, const char* buf, std::size_t n)
 {
-    wchar_t w[512];
+    wchar_t w[Consola::unidades];
     std::size_t k = 0;
     for (std::size_t i = 0; i < n || k > 0;) {
         // Each byte is its own code point; a line end is CR LF, as in text mode.
@@ -146,9 +177,11 @@ Resultado escrever(void* dono, int canal, const char* buf, std::size_t n)
     return {n, Causa::nenhuma, 0};
 }
 
-// Text mode takes away the CR of each CR LF, so the n unused bytes do not
-// say how far back to seek. So go back to where the last read began and
-// read again, in text mode, the bytes the run used.
+// Text mode takes away the CR of each CR LF, and a read that met a 0x1A
+// went on past it, so the n unused bytes do not say how far back to seek.
+// So go back to where the last read began and read again, in text mode, the
+// bytes the run used: that stops on the first unused byte, which is the
+// 0x1A itself when the run stopped there.
 void devolver(void* dono, std::size_t n)
 {
     auto& e = *static_cast<Estado*>(dono);

@@ -6,8 +6,9 @@ standard error, and the same exit status. The inputs are words of the
 number syntax and its near misses: signs, 0 and 0x prefixes, digits of
 every base, overflows, garbage bytes, and all six white-space characters.
 
-A build for Windows runs through --emulator-b (wine); with --crlf-b its CR LF
-line ends are read as the LF of the other build.
+A build for Windows runs through --emulator-b (wine); with --crlf-b every
+line end it writes, on either stream, must be CR LF, and is then read as the
+LF of the other build.
 
 usage: differential.py [--emulator-b COMMAND] [--crlf-b] DADOS_A DADOS_B [COUNT [SEED]]
 """
@@ -37,10 +38,17 @@ def random_input(rng):
     return data[:-1] if data and rng.random() < 0.3 else data
 
 
+def lf(stream):
+    """The stream with its CR LF line ends read as LF; a bare LF is kept as
+    a mark that the other build never writes."""
+    return stream.replace(b"\r\n", b"\0crlf\0").replace(b"\n", b"<bare LF>").replace(
+        b"\0crlf\0", b"\n")
+
+
 def run(command, data, crlf=False):
     r = subprocess.run(command, input=data, capture_output=True, timeout=20)
     if crlf:
-        return r.stdout.replace(b"\r\n", b"\n"), r.stderr.replace(b"\r\n", b"\n"), r.returncode
+        return lf(r.stdout), lf(r.stderr), r.returncode
     return r.stdout, r.stderr, r.returncode
 
 

@@ -63,6 +63,7 @@ class Case(NamedTuple):
     sink: Optional[str] = None
     rest: Optional[bytes] = None  # what a later reader of the input gets
     posix_only: str = ""  # why the row cannot run on Windows
+    pipe: bool = False  # standard input is a pipe, not a file
 
 
 # One past either end of int, and values a wrapping reader would take as 1.
@@ -153,6 +154,29 @@ CASES = [
 ]
 
 
+def ends_at_0x1a(where, offset, tail):
+    """On Windows a 0x1A ends the input, in whatever read it comes: here at
+    `offset`, after a count of 2 and one result, with a 4 and a 3 that must
+    never be read well after it."""
+    data = b" " * (offset - 4) + b"2 1 \x1a 5" + b" " * tail + b"4 3\n"
+    stopped = COUNT + throw(1, 2) + b"\n"
+    return [Case(f"0x1A in the {where} block of a file ends the input", data, stopped, 1, END,
+                 rest=data[offset:]),
+            Case(f"0x1A in the {where} block of a pipe ends the input", data, stopped, 1, END,
+                 pipe=True)]
+
+
+WINDOWS_CASES = [
+    *ends_at_0x1a("first", 10, 5000),
+    *ends_at_0x1a("middle", 5000, 5000),
+    *ends_at_0x1a("last", 9000, 100),
+    Case("0x1A straight after the last answer is left to the next reader", b"1 3\x1aREST",
+         COUNT + throw(1) + report(0, 0, 0, 1, 0, 0), rest=b"\x1aREST"),
+    Case("0x1A straight after the last answer, from a pipe", b"1 3\x1aREST",
+         COUNT + throw(1) + report(0, 0, 0, 1, 0, 0), pipe=True),
+]
+
+
 def on_windows(case):
     """The row as Windows writes it: CR LF at every line end."""
     def crlf(b):
@@ -168,6 +192,8 @@ def run(program, case, tmp):
         stdin = os.open(ZEROS, os.O_RDONLY)
     elif case.stdin == CLOSED:
         stdin, closed = subprocess.DEVNULL, closed + [0]
+    elif case.pipe:
+        stdin = None  # subprocess.run makes the pipe for its input
     else:
         path = Path(tmp) / "stdin"
         path.write_bytes(case.stdin)
@@ -185,14 +211,15 @@ def run(program, case, tmp):
 
     try:
         result = subprocess.run([*program, *case.args], stdin=stdin, stdout=stdout,
-                                stderr=subprocess.PIPE, timeout=TIMEOUT, preexec_fn=close_fds)
+                                stderr=subprocess.PIPE, timeout=TIMEOUT, preexec_fn=close_fds,
+                                input=case.stdin if case.pipe else None)
         if case.rest is not None:
             with os.fdopen(os.dup(stdin), "rb") as rest:
                 result.rest = rest.read()
         return result
     finally:
         for fd in (stdin, stdout):
-            if isinstance(fd, int) and fd >= 0:
+            if isinstance(fd, int) and fd >= 0:  # (subprocess.PIPE is -1)
                 os.close(fd)
 
 
@@ -244,7 +271,7 @@ def main():
     failed = 0
     skipped = 0
     with tempfile.TemporaryDirectory() as tmp:
-        for case in CASES:
+        for case in CASES + (WINDOWS_CASES if args.windows else []):
             if args.windows:
                 if case.posix_only:
                     print(f"skip {case.name}: {case.posix_only}")
@@ -256,7 +283,7 @@ def main():
             for p in problems:
                 print("     " + p.replace("\n", "\n     "))
             failed += bool(problems)
-    ran = len(CASES) - skipped
+    ran = len(CASES) + (len(WINDOWS_CASES) if args.windows else 0) - skipped
     print(f"{ran - failed} of {ran} cases pass" + (f", {skipped} skipped" if skipped else ""))
     return 1 if failed else 0
 

@@ -23,6 +23,7 @@ struct Tela {
     std::wstring recebido;
     unsigned long pedaco = 1000;
     int chamadas = 0;
+    unsigned long maior = 0;  // the most units handed in one call
     int falha_na = 0;
     unsigned long erro = 0;
 
@@ -33,6 +34,7 @@ struct Tela {
                          unsigned long* erro)
     {
         auto& t = *static_cast<Tela*>(consola);
+        t.maior = n > t.maior ? n : t.maior;
         if (++t.chamadas >= t.falha_na && t.falha_na > 0) {
             *erro = t.erro;
             return false;
@@ -76,28 +78,96 @@ TEST(Consola, EachByteIsItsOwnCodePointAndALineEndIsCrLf)
     }
 }
 
+// Line ends take two units each: after an odd byte before them, one of them
+// meets the end of the program's buffer of units.
 TEST(Consola, LongTextArrivesWhole)
 {
-    const std::string bytes(5000, '\n');
-    Tela tela;
-    EXPECT_EQ(escrever(tela, 1, bytes).causa, Causa::nenhuma);
-    std::wstring esperado;
-    for (int k = 0; k < 5000; ++k) {
-        esperado += L"\r\n";
+    for (const std::string antes : {"", "x"}) {
+        const std::string bytes = antes + std::string(5000, '\n');
+        Tela tela;
+        EXPECT_EQ(escrever(tela, 1, bytes).causa, Causa::nenhuma);
+        std::wstring esperado(antes.begin(), antes.end());
+        for (int k = 0; k < 5000; ++k) {
+            esperado += L"\r\n";
+        }
+        EXPECT_TRUE(tela.recebido == esperado) << "after " << antes.size() << " bytes";
+        EXPECT_LE(tela.maior, Consola::unidades) << "after " << antes.size() << " bytes";
     }
-    EXPECT_TRUE(tela.recebido == esperado);
 }
 
-TEST(Consola, FailureCarriesItsCause)
+// Every Windows error a standard handle can give has its cause, and the
+// message keeps the system's own number.
+TEST(Consola, FailureCarriesItsCauseAndNumber)
 {
-    Tela tela;
-    tela.falha_na = 1;
-    tela.erro = ERROR_INVALID_HANDLE;
-    EXPECT_EQ(escrever(tela, 1, "x").causa, Causa::descritor);
-    tela.erro = 1234;
-    const Resultado r = escrever(tela, 1, "x");
-    EXPECT_EQ(r.causa, Causa::outra);
-    EXPECT_EQ(r.codigo, 1234);
+    const struct {
+        unsigned long erro;
+        Causa causa;
+    } casos[] = {
+        {ERROR_DIRECTORY, Causa::diretorio},
+        {ERROR_INVALID_HANDLE, Causa::descritor},
+        {ERROR_IO_DEVICE, Causa::entrada_saida},
+        {ERROR_CRC, Causa::entrada_saida},
+        {ERROR_READ_FAULT, Causa::entrada_saida},
+        {ERROR_WRITE_FAULT, Causa::entrada_saida},
+        {ERROR_GEN_FAILURE, Causa::entrada_saida},
+        {ERROR_HANDLE_DISK_FULL, Causa::espaco},
+        {ERROR_DISK_FULL, Causa::espaco},
+        {ERROR_FILE_TOO_LARGE, Causa::grande},
+        {ERROR_NOT_ENOUGH_QUOTA, Causa::cota},
+        {1295, Causa::cota},  // ERROR_DISK_QUOTA_EXCEEDED
+        {ERROR_ACCESS_DENIED, Causa::permissao},
+        {ERROR_LOCK_VIOLATION, Causa::permissao},
+        {ERROR_INVALID_PARAMETER, Causa::argumento},
+        {ERROR_INVALID_FUNCTION, Causa::argumento},
+        {ERROR_NOT_SUPPORTED, Causa::argumento},
+        {ERROR_NOT_READY, Causa::dispositivo},
+        {ERROR_DEVICE_NOT_CONNECTED, Causa::dispositivo},
+        {ERROR_DEV_NOT_EXIST, Causa::dispositivo},
+        {ERROR_WRITE_PROTECT, Causa::somente_leitura},
+        {ERROR_BROKEN_PIPE, Causa::pipe},
+        {ERROR_NO_DATA, Causa::pipe},
+        {ERROR_PIPE_NOT_CONNECTED, Causa::pipe},
+        {1234, Causa::outra},
+    };
+    for (const auto& caso : casos) {
+        for (const int falha_na : {1, 2}) {  // the first call, or one after a partial write
+            Tela tela;
+            tela.pedaco = 1;
+            tela.falha_na = falha_na;
+            tela.erro = caso.erro;
+            const Resultado r = escrever(tela, 1, "xy");
+            EXPECT_EQ(r.causa, caso.causa) << "error " << caso.erro;
+            EXPECT_EQ(r.codigo, static_cast<int>(caso.erro)) << "error " << caso.erro;
+        }
+    }
+}
+
+// The program's own descriptors: es_padrao() puts all three in text mode,
+// whatever they were in. Each is NUL for the test, so that the test's own
+// output is left alone.
+TEST(Modos, StandardDescriptorsAreText)
+{
+    int antes[3];
+    for (int fd = 0; fd < 3; ++fd) {
+        antes[fd] = _dup(fd);
+        const int nul = _open("NUL", fd == 0 ? _O_RDONLY : _O_WRONLY);
+        ASSERT_GE(nul, 0);
+        _dup2(nul, fd);
+        _close(nul);
+        _setmode(fd, _O_BINARY);
+    }
+    es_padrao();
+    int modos[3];
+    for (int fd = 0; fd < 3; ++fd) {
+        modos[fd] = _setmode(fd, _O_TEXT);  // gives the mode it had
+        if (antes[fd] >= 0) {
+            _dup2(antes[fd], fd);
+            _close(antes[fd]);
+        }
+    }
+    for (int fd = 0; fd < 3; ++fd) {
+        EXPECT_EQ(modos[fd], _O_TEXT) << "descriptor " << fd;
+    }
 }
 
 std::string conteudo(const char* nome)
