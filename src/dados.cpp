@@ -114,7 +114,9 @@ private:
     std::size_t usado_ = 0;
 };
 
-void escrever_causa(Saida& erro, const Resultado& r)
+// The cause after the colon, in plain words; where it matters, what is said
+// of standard input (entrada) differs from what is said of the output.
+void escrever_causa(Saida& erro, const Resultado& r, bool entrada)
 {
     erro.escrever(": ");
     switch (r.causa) {
@@ -122,43 +124,59 @@ void escrever_causa(Saida& erro, const Resultado& r)
         erro.escrever("\351 um diret\363rio");
         break;
     case Causa::descritor:
-        erro.escrever("o descritor n\343o est\341 aberto");
+        // Closed, or open the other way only (dados 0>arquivo).
+        if (entrada) {
+            erro.escrever("n\343o est\341 aberta para leitura");
+        } else {
+            erro.escrever("n\343o est\341 aberta para escrita");
+        }
         break;
     case Causa::entrada_saida:
-        erro.escrever("erro de entrada e sa\355da no dispositivo");
+        erro.escrever("falha de entrada e sa\355da no dispositivo");
         break;
     case Causa::espaco:
         erro.escrever("n\343o h\341 espa\347o no dispositivo");
         break;
     case Causa::grande:
-        erro.escrever("o arquivo passou do tamanho m\341ximo");
+        erro.escrever("o arquivo excedeu o tamanho m\341ximo permitido");
         break;
     case Causa::cota:
-        erro.escrever("a cota de disco acabou");
+        erro.escrever("a cota de disco foi excedida");
         break;
     case Causa::permissao:
         erro.escrever("permiss\343o negada");
         break;
     case Causa::argumento:
-        erro.escrever("o descritor n\343o aceita esta opera\347\343o");
+        if (entrada) {
+            erro.escrever("opera\347\343o inv\341lida para esta entrada");
+        } else {
+            erro.escrever("opera\347\343o inv\341lida para esta sa\355da");
+        }
         break;
     case Causa::dispositivo:
         erro.escrever("o dispositivo n\343o existe ou n\343o responde");
         break;
     case Causa::somente_leitura:
-        erro.escrever("o sistema de arquivos \351 somente para leitura");
+        erro.escrever("o sistema de arquivos s\363 permite leitura");
         break;
     case Causa::indisponivel:
-        erro.escrever("o descritor \351 n\343o bloqueante e n\343o est\341 pronto");
+        if (entrada) {
+            erro.escrever("est\341 em modo n\343o bloqueante e n\343o h\341 dados prontos");
+        } else {
+            erro.escrever("est\341 em modo n\343o bloqueante e n\343o aceita dados agora");
+        }
         break;
     case Causa::pipe:
-        erro.escrever("o outro lado do pipe foi fechado");
+        if (entrada) {
+            erro.escrever("quem escrevia a entrada fechou o pipe");
+        } else {
+            erro.escrever("quem lia a sa\355da fechou o pipe");
+        }
         break;
     case Causa::nenhuma:
     case Causa::outra:
-        erro.escrever("erro ");
+        erro.escrever("erro de sistema ");
         erro.escrever(r.codigo);
-        erro.escrever(" do sistema");
         break;
     }
 }
@@ -201,7 +219,7 @@ int parar(Parada p, Saida& saida, const Leitor& leitor, Es& es)
         erro.escrever("dados: a entrada terminou antes de todas as respostas\n");
     } else if (p == Parada::leitura) {
         erro.escrever("dados: erro ao ler a entrada");
-        escrever_causa(erro, leitor.falha());
+        escrever_causa(erro, leitor.falha(), true);
         erro.escrever("\n");
     }
     if (p != Parada::escrita) {
@@ -211,7 +229,7 @@ int parar(Parada p, Saida& saida, const Leitor& leitor, Es& es)
     }
     if (!saida.ok()) {
         erro.escrever("dados: erro ao escrever na sa\355da");
-        escrever_causa(erro, saida.falha());
+        escrever_causa(erro, saida.falha(), false);
         erro.escrever("\n");
     }
     erro.descarregar();

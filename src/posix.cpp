@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The standard descriptors on a POSIX system: plain read(2) and write(2),
-// retried where a signal interrupted them.
-#include <cerrno>
+// retried where a signal interrupted them; and the text in UTF-8 for a
+// terminal whose locale says UTF-8.
+#include <errno.h>
+#include <stdlib.h>
+#include <string.h>
 #include <sys/types.h>
 #include <unistd.h>
 
-#include "es.h"
+#include "es_posix.h"
 
 namespace {
 
@@ -27,7 +30,7 @@ Resultado ler(void* /*dono*/, char* buf, std::size_t n)
     }
 }
 
-Resultado escrever(void* /*dono*/, int canal, const char* buf, std::size_t n)
+Resultado escrever_tudo(int canal, const char* buf, std::size_t n)
 {
     std::size_t feito = 0;
     while (feito < n) {
@@ -43,6 +46,52 @@ Resultado escrever(void* /*dono*/, int canal, const char* buf, std::size_t n)
     return {n, Causa::nenhuma, 0};
 }
 
+// Which of standard output (1) and error (2) get their text in UTF-8.
+struct Estado {
+    bool utf8[3];
+};
+
+Estado estado{};
+
+Resultado escrever(void* dono, int canal, const char* buf, std::size_t n)
+{
+    const auto& e = *static_cast<const Estado*>(dono);
+    if (canal < 1 || canal > 2 || !e.utf8[canal]) {
+        return escrever_tudo(canal, buf, n);
+    }
+    char u[512];
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto b = static_cast<unsigned char>(buf[i]);
+        if (b < 0x80) {
+            u[k++] = static_cast<char>(b);
+        } else {
+            u[k++] = static_cast<char>(0xC0 | b >> 6);
+            u[k++] = static_cast<char>(0x80 | (b & 0x3F));
+        }
+        if (k + 2 > sizeof u || i + 1 == n) {
+            const Resultado r = escrever_tudo(canal, u, k);
+            if (r.causa != Causa::nenhuma) {
+                return r;
+            }
+            k = 0;
+        }
+    }
+    return {n, Causa::nenhuma, 0};
+}
+
+// The ASCII letters in lower case; the locale is not consulted.
+bool igual_sem_caixa(const char* s, std::size_t n, const char* minusculas)
+{
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = s[i] >= 'A' && s[i] <= 'Z' ? static_cast<char>(s[i] - 'A' + 'a') : s[i];
+        if (c != minusculas[i] || minusculas[i] == '\0') {
+            return false;
+        }
+    }
+    return minusculas[n] == '\0';
+}
+
 void devolver(void* /*dono*/, std::size_t n)
 {
     if (n == 0) {
@@ -54,7 +103,32 @@ void devolver(void* /*dono*/, std::size_t n)
 
 }  // namespace
 
+bool locale_utf8(const char* lc_all, const char* lc_ctype, const char* lang)
+{
+    const char* nome = lc_all != nullptr && *lc_all != '\0'       ? lc_all
+                       : lc_ctype != nullptr && *lc_ctype != '\0' ? lc_ctype
+                                                                  : lang;
+    if (nome == nullptr) {
+        return false;
+    }
+    const char* ponto = strchr(nome, '.');
+    const char* codigo = ponto != nullptr ? ponto + 1 : nome;
+    const char* arroba = strchr(codigo, '@');
+    const std::size_t n =
+        arroba != nullptr ? static_cast<std::size_t>(arroba - codigo) : strlen(codigo);
+    return igual_sem_caixa(codigo, n, "utf-8") || igual_sem_caixa(codigo, n, "utf8");
+}
+
+Es es_posix(bool utf8_saida, bool utf8_erro)
+{
+    estado = Estado{{false, utf8_saida, utf8_erro}};
+    return {ler, escrever, devolver, &estado};
+}
+
+// A pipe or a file gets the bytes as they are, whatever the locale; and
+// isatty is asked only where the locale says UTF-8.
 Es es_padrao()
 {
-    return {ler, escrever, devolver, nullptr};
+    const bool utf8 = locale_utf8(getenv("LC_ALL"), getenv("LC_CTYPE"), getenv("LANG"));
+    return es_posix(utf8 && isatty(STDOUT_FILENO) == 1, utf8 && isatty(STDERR_FILENO) == 1);
 }

@@ -14,6 +14,7 @@ import select
 import subprocess
 import sys
 import time
+import tty
 
 WAIT = 10  # seconds for any one piece of output
 
@@ -116,10 +117,93 @@ def end_of_file_key_on_a_terminal(program, typed):
     return 0
 
 
+def utf8(latin1):
+    return latin1.decode("latin-1").encode("utf-8")
+
+
+SESSION = COUNT + throw(1) + b"Valor  0 saiu:\t0 vezes\nValor  1 saiu:\t0 vezes\n" \
+    b"Valor  2 saiu:\t0 vezes\nValor  3 saiu:\t0 vezes\nValor  4 saiu:\t1 vezes\n" \
+    b"Valor  5 saiu:\t0 vezes\n"
+IS_A_DIRECTORY = b"dados: erro ao ler a entrada: \xe9 um diret\xf3rio\n"
+
+# (the environment, what the terminal shows); the answers come from a pipe.
+LOCALES = [
+    ({"LANG": "C.UTF-8"}, utf8(SESSION)),
+    ({"LC_ALL": "C", "LANG": "C.UTF-8"}, SESSION),
+    ({"LANG": "pt_BR.ISO-8859-1"}, SESSION),
+    ({"LC_ALL": "", "LC_CTYPE": "UTF-8"}, utf8(SESSION)),
+    ({}, SESSION),
+]
+
+
+def read_terminal(master):
+    """All that the terminal got, until the program has closed it."""
+    got = b""
+    deadline = time.monotonic() + WAIT
+    while time.monotonic() < deadline and select.select([master], [], [], WAIT)[0]:
+        try:
+            chunk = os.read(master, 4096)
+        except OSError:  # (EIO: every descriptor of the terminal is closed)
+            break
+        if not chunk:
+            break
+        got += chunk
+    return got
+
+
+def on_a_terminal(program, env, stdin, terminal_is):
+    """Runs the program with standard output or error (terminal_is 1 or 2)
+    on a raw terminal, so that no line end is turned into CR LF; returns
+    the terminal's bytes, the other stream's and the status."""
+    master, slave = pty.openpty()
+    tty.setraw(slave)
+    streams = {"stdout": slave, "stderr": subprocess.PIPE} if terminal_is == 1 else \
+        {"stdout": subprocess.PIPE, "stderr": slave}
+    proc = subprocess.Popen([program], stdin=stdin, env=env, **streams)
+    os.close(slave)
+    try:
+        shown = read_terminal(master)
+        other = (proc.stderr if terminal_is == 1 else proc.stdout).read()
+        status = proc.wait(timeout=WAIT)
+    finally:
+        os.close(master)
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+    return shown, other, status
+
+
+def letters_on_a_terminal(program):
+    failed = 0
+    for env, expected in LOCALES:
+        r, w = os.pipe()
+        os.write(w, b"1 4\n")
+        os.close(w)
+        shown, errors, status = on_a_terminal(program, env, r, 1)
+        os.close(r)
+        if (shown, errors, status) != (expected, b"", 0):
+            print(f"FAIL on a terminal with {env}: shown {shown!r}, stderr {errors!r}, "
+                  f"status {status}")
+            failed = 1
+        else:
+            print(f"ok   on a terminal with {env}: {'UTF-8' if expected != SESSION else 'ISO 8859-1'}")
+    # Each stream on its own: the pipe gets the bytes, the terminal UTF-8.
+    directory = os.open("/", os.O_RDONLY)
+    shown, out, status = on_a_terminal(program, {"LANG": "C.UTF-8"}, directory, 2)
+    os.close(directory)
+    if (shown, out, status) != (utf8(IS_A_DIRECTORY), COUNT + b"\n", 1):
+        print(f"FAIL with only standard error on a terminal: shown {shown!r}, stdout {out!r}, "
+              f"status {status}")
+        failed = 1
+    else:
+        print("ok   a message on a UTF-8 terminal, the prompts to a pipe in ISO 8859-1")
+    return failed
+
+
 def main():
     program = sys.argv[1]
     return max(answers_over_pipes(program), end_of_file_key_on_a_terminal(program, b"2 1 -"),
-               end_of_file_key_on_a_terminal(program, b"2 1 x"))
+               end_of_file_key_on_a_terminal(program, b"2 1 x"), letters_on_a_terminal(program))
 
 
 if __name__ == "__main__":

@@ -29,7 +29,8 @@ END = b"dados: a entrada terminou antes de todas as respostas\n"
 READ_ERROR = b"dados: erro ao ler a entrada: "
 WRITE_ERROR = b"dados: erro ao escrever na sa\xedda: "
 IS_A_DIRECTORY = b"\xe9 um diret\xf3rio\n"
-NOT_OPEN = b"o descritor n\xe3o est\xe1 aberto\n"
+NOT_FOR_READING = b"n\xe3o est\xe1 aberta para leitura\n"
+NOT_FOR_WRITING = b"n\xe3o est\xe1 aberta para escrita\n"
 NO_SPACE = b"n\xe3o h\xe1 espa\xe7o no dispositivo\n"
 
 
@@ -49,6 +50,7 @@ def fixture(name):
 # Where standard input or output is not a plain file of bytes.
 DIRECTORY = "a directory"
 CLOSED = "closed"
+WRITE_ONLY = "a file opened for writing only"
 ZEROS = "/dev/zero"
 FULL = "/dev/full"
 
@@ -145,11 +147,13 @@ CASES = [
          COUNT + throw(1) + report(0, 0, 0, 0, 1, 0), rest=b" x" + b"y" * 9000),
     Case("standard input is a directory", DIRECTORY, COUNT + b"\n", 1,
          READ_ERROR + IS_A_DIRECTORY, posix_only="a directory is no Windows standard input"),
-    Case("standard input is closed", CLOSED, COUNT + b"\n", 1, READ_ERROR + NOT_OPEN,
+    Case("standard input is open for writing only", WRITE_ONLY, COUNT + b"\n", 1,
+         READ_ERROR + NOT_FOR_READING, posix_only="Windows refuses the read as access denied"),
+    Case("standard input is closed", CLOSED, COUNT + b"\n", 1, READ_ERROR + NOT_FOR_READING,
          posix_only="wine reads a closed standard input as an invalid parameter"),
     Case("standard output is full, input never ends", ZEROS, None, 1, WRITE_ERROR + NO_SPACE,
          sink=FULL),
-    Case("standard output is closed", fixture("tipica.in"), None, 1, WRITE_ERROR + NOT_OPEN,
+    Case("standard output is closed", fixture("tipica.in"), None, 1, WRITE_ERROR + NOT_FOR_WRITING,
          sink=CLOSED),
 ]
 
@@ -190,6 +194,8 @@ def run(program, case, tmp):
         stdin = os.open("/", os.O_RDONLY)
     elif case.stdin == ZEROS:
         stdin = os.open(ZEROS, os.O_RDONLY)
+    elif case.stdin == WRITE_ONLY:
+        stdin = os.open(Path(tmp) / "stdin", os.O_WRONLY | os.O_CREAT)
     elif case.stdin == CLOSED:
         stdin, closed = subprocess.DEVNULL, closed + [0]
     elif case.pipe:

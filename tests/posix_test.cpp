@@ -11,32 +11,38 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 
-#include "es.h"
+#include "es_posix.h"
 
 namespace {
 
 std::atomic<int> sinais{0};
 
-// Puts a descriptor on standard input for the life of the object.
+// Puts a descriptor on a standard one (standard input unless told) for the
+// life of the object.
 class NaEntrada {
 public:
-    explicit NaEntrada(int fd) : antes_(dup(STDIN_FILENO)) { dup2(fd, STDIN_FILENO); }
+    explicit NaEntrada(int fd, int padrao = STDIN_FILENO) : padrao_(padrao), antes_(dup(padrao))
+    {
+        dup2(fd, padrao);
+    }
     ~NaEntrada()
     {
         if (antes_ >= 0) {
-            dup2(antes_, STDIN_FILENO);
+            dup2(antes_, padrao_);
             close(antes_);
         } else {
-            close(STDIN_FILENO);  // it was closed to begin with
+            close(padrao_);  // it was closed to begin with
         }
     }
     NaEntrada(const NaEntrada&) = delete;
     NaEntrada& operator=(const NaEntrada&) = delete;
 
 private:
+    int padrao_;
     int antes_;
 };
 
@@ -167,6 +173,119 @@ TEST(Devolver, PutsASeekableInputBackOnTheFirstUnusedByte)
 
     EXPECT_EQ(r.n, 9U);
     EXPECT_EQ(pos, 3);
+}
+
+TEST(Locale, SaysUtf8AsPosixNamesIt)
+{
+    const struct {
+        const char* lc_all;
+        const char* lc_ctype;
+        const char* lang;
+        bool utf8;
+    } casos[] = {
+        {nullptr, nullptr, "C.UTF-8", true},
+        {nullptr, nullptr, "pt_BR.utf8", true},
+        {nullptr, nullptr, "pt_PT.Utf-8@euro", true},
+        {nullptr, "UTF-8", nullptr, true},  // macOS
+        {"", "UTF-8", "C", true},           // an empty one is not set
+        {"C", nullptr, "C.UTF-8", false},
+        {"POSIX", "C.UTF-8", "C.UTF-8", false},
+        {nullptr, nullptr, "pt_BR.ISO-8859-1", false},
+        {nullptr, nullptr, "pt_BR", false},
+        {nullptr, nullptr, "C.UTF-16", false},
+        {nullptr, nullptr, "C.UTF-8x", false},
+        {nullptr, nullptr, "C.UTF", false},
+        {nullptr, nullptr, "", false},
+        {nullptr, nullptr, nullptr, false},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(locale_utf8(c.lc_all, c.lc_ctype, c.lang), c.utf8)
+            << (c.lc_all ? c.lc_all : "-") << " " << (c.lc_ctype ? c.lc_ctype : "-") << " "
+            << (c.lang ? c.lang : "-");
+    }
+}
+
+// A file on descriptor 1, read back whole afterwards.
+class Arquivo : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char nome[] = "/tmp/dados_posix_test_XXXXXX";
+        fd_ = mkstemp(nome);
+        ASSERT_GE(fd_, 0);
+        unlink(nome);
+    }
+    void TearDown() override { close(fd_); }
+    Resultado escrever(Es es, const std::string& bytes)
+    {
+        const NaEntrada na_saida(fd_, STDOUT_FILENO);
+        return es.escrever(es.dono, STDOUT_FILENO, bytes.data(), bytes.size());
+    }
+    std::string lido()
+    {
+        std::string s;
+        char buf[4096];
+        for (ssize_t k = 0; (k = pread(fd_, buf, sizeof buf, static_cast<off_t>(s.size()))) > 0;) {
+            s.append(buf, static_cast<std::size_t>(k));
+        }
+        return s;
+    }
+
+    int fd_ = -1;
+};
+
+TEST_F(Arquivo, Utf8GivesEachByteFrom0x80TwoBytes)
+{
+    std::string bytes;
+    std::string esperado;
+    for (int vez = 0; vez < 4; ++vez) {  // some 1,500 bytes: several of the program's buffers
+        for (int b = 0; b < 256; ++b) {
+            bytes += static_cast<char>(b);
+            if (b < 0x80) {
+                esperado += static_cast<char>(b);
+            } else {
+                esperado += static_cast<char>(0xC0 | b >> 6);
+                esperado += static_cast<char>(0x80 | (b & 0x3F));
+            }
+        }
+    }
+    const Resultado r = escrever(es_posix(true, false), bytes);
+    EXPECT_EQ(r.causa, Causa::nenhuma);
+    EXPECT_EQ(r.n, bytes.size());
+    EXPECT_EQ(lido(), esperado);
+    EXPECT_EQ(lido().substr(esperado.size() - 2), "\303\277");
+}
+
+TEST_F(Arquivo, WithoutUtf8TheBytesGoAsTheyAre)
+{
+    const std::string bytes = "lan\347amentos\n\377";
+    EXPECT_EQ(escrever(es_posix(false, true), bytes).causa, Causa::nenhuma);  // 2's, not 1's
+    EXPECT_EQ(lido(), bytes);
+}
+
+// The file may grow to 700 bytes only: the converted text fails in its
+// second piece, and nothing is written after the failure.
+TEST_F(Arquivo, Utf8StopsAtAFailedWrite)
+{
+    struct rlimit antes = {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &antes), 0);
+    struct sigaction sa = {};
+    struct sigaction sa_antes = {};
+    sa.sa_handler = SIG_IGN;
+    ASSERT_EQ(sigaction(SIGXFSZ, &sa, &sa_antes), 0);
+    struct rlimit limite = antes;
+    limite.rlim_cur = 700;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
+    const Resultado r = escrever(es_posix(true, true), std::string(1000, '\347'));
+    setrlimit(RLIMIT_FSIZE, &antes);
+    sigaction(SIGXFSZ, &sa_antes, nullptr);
+
+    EXPECT_EQ(r.causa, Causa::grande);
+    std::string esperado;
+    for (int k = 0; k < 350; ++k) {
+        esperado += "\303\247";
+    }
+    EXPECT_EQ(lido(), esperado);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ constexpr const char* kFim = "dados: a entrada terminou antes de todas as respos
 constexpr const char* kErroEscrita =
     "dados: erro ao escrever na sa\355da: n\343o h\341 espa\347o no dispositivo\n";
 constexpr const char* kErroLeitura =
-    "dados: erro ao ler a entrada: erro de entrada e sa\355da no dispositivo\n";
+    "dados: erro ao ler a entrada: falha de entrada e sa\355da no dispositivo\n";
 
 std::string lance(int k)
 {
@@ -116,7 +116,7 @@ TEST(Run, ReadErrorStopsTheRunAndNamesItsCause)
         {"2 1 ",
          contagem() + lance(1) + lance(2) + "\n",
          {0, Causa::outra, 71},
-         "dados: erro ao ler a entrada: erro 71 do sistema\n"},
+         "dados: erro ao ler a entrada: erro de sistema 71\n"},
     };
     for (const auto& caso : casos) {
         Dupla d;
@@ -127,6 +127,56 @@ TEST(Run, ReadErrorStopsTheRunAndNamesItsCause)
         EXPECT_EQ(rodar(d), 1) << caso.entrada;
         EXPECT_EQ(d.saida, caso.saida) << caso.entrada;
         EXPECT_EQ(d.erro, caso.mensagem) << caso.entrada;
+    }
+}
+
+// Every cause, as standard input's and as standard output's: the words
+// after the colon, true for each error that maps to them.
+TEST(Run, EveryCauseHasItsWords)
+{
+    const struct {
+        Causa causa;
+        const char* leitura;
+        const char* escrita;
+    } casos[] = {
+        {Causa::diretorio, "\351 um diret\363rio", "\351 um diret\363rio"},
+        {Causa::descritor, "n\343o est\341 aberta para leitura",
+         "n\343o est\341 aberta para escrita"},
+        {Causa::entrada_saida, "falha de entrada e sa\355da no dispositivo",
+         "falha de entrada e sa\355da no dispositivo"},
+        {Causa::espaco, "n\343o h\341 espa\347o no dispositivo",
+         "n\343o h\341 espa\347o no dispositivo"},
+        {Causa::grande, "o arquivo excedeu o tamanho m\341ximo permitido",
+         "o arquivo excedeu o tamanho m\341ximo permitido"},
+        {Causa::cota, "a cota de disco foi excedida", "a cota de disco foi excedida"},
+        {Causa::permissao, "permiss\343o negada", "permiss\343o negada"},
+        {Causa::argumento, "opera\347\343o inv\341lida para esta entrada",
+         "opera\347\343o inv\341lida para esta sa\355da"},
+        {Causa::dispositivo, "o dispositivo n\343o existe ou n\343o responde",
+         "o dispositivo n\343o existe ou n\343o responde"},
+        {Causa::somente_leitura, "o sistema de arquivos s\363 permite leitura",
+         "o sistema de arquivos s\363 permite leitura"},
+        {Causa::indisponivel, "est\341 em modo n\343o bloqueante e n\343o h\341 dados prontos",
+         "est\341 em modo n\343o bloqueante e n\343o aceita dados agora"},
+        {Causa::pipe, "quem escrevia a entrada fechou o pipe", "quem lia a sa\355da fechou o pipe"},
+        {Causa::outra, "erro de sistema 71", "erro de sistema 71"},
+    };
+    for (const auto& caso : casos) {
+        const Resultado erro{0, caso.causa, 71};
+        Dupla leitura;
+        leitura.entrada = "2 1 ";
+        leitura.erro_no_fim = erro;
+        EXPECT_EQ(rodar(leitura), 1);
+        EXPECT_EQ(leitura.erro,
+                  std::string("dados: erro ao ler a entrada: ") + caso.leitura + "\n");
+
+        Dupla escrita;
+        escrita.entrada = fixture("tipica.in");
+        escrita.falha_desde = 1;
+        escrita.erro_de_escrita = erro;
+        EXPECT_EQ(rodar(escrita), 1);
+        EXPECT_EQ(escrita.erro,
+                  std::string("dados: erro ao escrever na sa\355da: ") + caso.escrita + "\n");
     }
 }
 
