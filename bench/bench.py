@@ -6,7 +6,8 @@ Builds dados as configured by default, with DADOS_STATIC=OFF, and with
 clang++ on libc++, and bench/dados.c with gcc -O2 both fully statically (the
 fair peer of the default build) and dynamically. For each input it prints
 the instructions valgrind's callgrind counts for the whole process, in an
-empty environment so that the counts repeat, and the peak resident memory
+empty environment so that the counts repeat (and once more for one throw
+with LANG=C.UTF-8), and the peak resident memory
 (bench/peak.c). Every program must write the same bytes for every input.
 
 Then it times whole runs by the wall clock: bench/loop.c runs one program a
@@ -71,10 +72,10 @@ def build(out):
     return programs
 
 
-def instructions(program, stdin):
+def instructions(program, stdin, env=None):
     r = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null",
                         program], stdin=stdin, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.PIPE, env={}, check=True)
+                       stderr=subprocess.PIPE, env=env or {}, check=True)
     return int(re.search(rb"Collected : (\d+)", r.stderr).group(1))
 
 
@@ -123,6 +124,11 @@ def main():
             for p in programs:
                 if m[p, i][2] != m["dados", i][2]:
                     sys.exit(f"bench: '{p}' and dados write different bytes on '{i}'")
+        # A UTF-8 locale makes dados ask whether its output is a terminal.
+        utf8 = {"LANG": "C.UTF-8"}
+        for p in ("dados", "C, static"):
+            with open(paths[ONE], "rb") as f:
+                m[p, "utf8"] = instructions(programs[p], f, utf8)
         print("bench: timing whole runs ...", file=sys.stderr, flush=True)
         wall = {i: wall_ratio(out / "loop", programs["dados"], programs["C, static"], paths[i])
                 for i in (ONE, FIFTY)}
@@ -150,6 +156,8 @@ def main():
                     per_byte["dados, libc++"] / per_byte["dados"]])
     targets = [
         ("1-throw run, dados / C static", ratio("dados", "C, static", ONE), 0.75),
+        ("1-throw run with LANG=C.UTF-8, dados / C static",
+         m["dados", "utf8"] / m["C, static", "utf8"], 0.75),
         ("50-throw run, dados / C static", ratio("dados", "C, static", FIFTY), 0.35),
         (f"one refused answer, dados / C static ({refused['dados']:,.0f} against "
          f"{refused['C, static']:,.0f} instructions)",

@@ -21,6 +21,12 @@ struct Consola {
     // more than about 64 KiB).
     bool (*escrever)(void* consola, const wchar_t* s, unsigned long n, unsigned long* escritos,
                      unsigned long* erro);
+    // How many processes share this process's console: 1 where it was made
+    // for this run alone, as a double-click in Explorer makes it.
+    unsigned long (*processos)();
+    // Forgets what was typed ahead on the console behind standard input,
+    // then waits for a line end, the end of the input or an error.
+    void (*esperar)(void* consola);
 };
 
 // The standard descriptors, in text mode, meeting consoles through c.

@@ -4,5 +4,7 @@
 int main()
 {
     Es es = es_padrao();
-    return dados(es);
+    const int status = dados(es);
+    es_fim(es);
+    return status;
 }

@@ -132,3 +132,5 @@ Es es_padrao()
     const bool utf8 = locale_utf8(getenv("LC_ALL"), getenv("LC_CTYPE"), getenv("LANG"));
     return es_posix(utf8 && isatty(STDOUT_FILENO) == 1, utf8 && isatty(STDERR_FILENO) == 1);
 }
+
+void es_fim(Es& /*es*/) {}

@@ -218,7 +218,28 @@ bool escrever_console_w(void* consola, const wchar_t* s, unsigned long n, unsign
     return true;
 }
 
-Consola consola_real{qual, escrever_console_w};
+unsigned long processos()
+{
+    DWORD lista[2];
+    return GetConsoleProcessList(lista, 2);
+}
+
+void esperar(void* consola)
+{
+    const auto h = static_cast<HANDLE>(consola);
+    FlushConsoleInputBuffer(h);
+    wchar_t w[64];
+    DWORD lidos = 0;
+    while (ReadConsoleW(h, w, sizeof w / sizeof w[0], &lidos, nullptr) && lidos > 0) {
+        for (DWORD k = 0; k < lidos; ++k) {
+            if (w[k] == L'\r' || w[k] == L'\n' || w[k] == 0x1A) {
+                return;
+            }
+        }
+    }
+}
+
+Consola consola_real{qual, escrever_console_w, processos, esperar};
 
 }  // namespace
 
@@ -226,6 +247,20 @@ Es es_windows(Consola& c)
 {
     estado = Estado{&c, -1, 0};
     return {ler, escrever, devolver, &estado};
+}
+
+void es_fim(Es& es)
+{
+    Consola& c = *static_cast<Estado*>(es.dono)->consola;
+    void* const saida = c.qual(1);
+    void* const entrada = c.qual(0);
+    if (saida == nullptr || entrada == nullptr || c.processos() != 1) {
+        return;  // a shared console, a file or a pipe: nothing changes
+    }
+    static const char linha[] = "Pressione Enter para fechar a janela.\n";
+    if (escrever_consola(c, saida, linha, sizeof linha - 1).causa == Causa::nenhuma) {
+        c.esperar(entrada);
+    }
 }
 
 Es es_padrao()

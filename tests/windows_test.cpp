@@ -26,10 +26,15 @@ struct Tela {
     unsigned long maior = 0;  // the most units handed in one call
     int falha_na = 0;
     unsigned long erro = 0;
+    unsigned long processos_ = 2;  // the processes that share the console
+    int esperas = 0;
 
-    Consola consola() { return {qual, escrever}; }
+    Consola consola() { return {qual, escrever, processos, esperar}; }
 
-    static void* qual(int canal) { return canal == 1 ? ativa : nullptr; }
+    // The console is behind standard input and output.
+    static void* qual(int canal) { return canal <= 1 ? ativa : nullptr; }
+    static unsigned long processos() { return ativa->processos_; }
+    static void esperar(void* consola) { ++static_cast<Tela*>(consola)->esperas; }
     static bool escrever(void* consola, const wchar_t* s, unsigned long n, unsigned long* escritos,
                          unsigned long* erro)
     {
@@ -167,6 +172,27 @@ TEST(Modos, StandardDescriptorsAreText)
     }
     for (int fd = 0; fd < 3; ++fd) {
         EXPECT_EQ(modos[fd], _O_TEXT) << "descriptor " << fd;
+    }
+}
+
+// A console that this run alone uses closes with it: the user is asked to
+// press Enter first. A console shared with the shell stays as it was.
+TEST(Consola, MadeForThisRunWaitsForEnter)
+{
+    for (const unsigned long processos : {1UL, 2UL}) {
+        Tela tela;
+        tela.processos_ = processos;
+        Tela::ativa = &tela;
+        Consola c = tela.consola();
+        Es es = es_windows(c);
+        es_fim(es);
+        if (processos == 1) {
+            EXPECT_TRUE(tela.recebido == L"Pressione Enter para fechar a janela.\r\n");
+            EXPECT_EQ(tela.esperas, 1);
+        } else {
+            EXPECT_TRUE(tela.recebido.empty());
+            EXPECT_EQ(tela.esperas, 0);
+        }
     }
 }
 
