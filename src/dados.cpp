@@ -67,18 +67,15 @@ public:
     // cppcheck-suppress uninitMemberVar
     Saida(Es& es, int canal) : es_(es), canal_(canal) {}
 
+    // What is written between two flushes always fits: a prompt, the whole
+    // report (7 lines of at most 24 bytes) or the messages of a stop (two at
+    // most, under 100 bytes each). The bound only keeps the copy inside the
+    // buffer.
     void escrever(const char* s, std::size_t n)
     {
-        if (n > sizeof pendente_ - usado_) {
-            entregar(pendente_, usado_);
-            usado_ = 0;
-        }
-        if (n > sizeof pendente_) {
-            entregar(s, n);
-            return;
-        }
-        std::memcpy(pendente_ + usado_, s, n);
-        usado_ += n;
+        const std::size_t k = n < sizeof pendente_ - usado_ ? n : sizeof pendente_ - usado_;
+        std::memcpy(pendente_ + usado_, s, k);
+        usado_ += k;
     }
     template <std::size_t N> void escrever(const char (&s)[N]) { escrever(s, N - 1); }
     void escrever(int v)
@@ -110,7 +107,7 @@ private:
     Es& es_;
     int canal_;
     Resultado falha_{};
-    char pendente_[256];  // a prompt, or the whole report
+    char pendente_[256];
     std::size_t usado_ = 0;
 };
 

@@ -14,6 +14,9 @@ usage: e2e.py [--windows] [--emulator COMMAND] PATH_TO_DADOS
 """
 import argparse
 import os
+import resource
+import select
+import signal
 import subprocess
 import sys
 import tempfile
@@ -32,6 +35,10 @@ IS_A_DIRECTORY = b"\xe9 um diret\xf3rio\n"
 NOT_FOR_READING = b"n\xe3o est\xe1 aberta para leitura\n"
 NOT_FOR_WRITING = b"n\xe3o est\xe1 aberta para escrita\n"
 NO_SPACE = b"n\xe3o h\xe1 espa\xe7o no dispositivo\n"
+NOT_READY = b"est\xe1 em modo n\xe3o bloqueante e n\xe3o h\xe1 dados prontos\n"
+INVALID_INPUT = b"opera\xe7\xe3o inv\xe1lida para esta entrada\n"
+READER_CLOSED = b"quem lia a sa\xedda fechou o pipe\n"
+TOO_LARGE = b"o arquivo excedeu o tamanho m\xe1ximo permitido\n"
 
 
 def throw(*numbers):
@@ -51,6 +58,10 @@ def fixture(name):
 DIRECTORY = "a directory"
 CLOSED = "closed"
 WRITE_ONLY = "a file opened for writing only"
+NOT_BLOCKING = "an empty pipe in non-blocking mode"
+EPOLL = "an epoll descriptor"
+READER_GONE = "a pipe whose reader is gone, SIGPIPE ignored"
+SIZE_LIMIT = "a file, under ulimit -f 0 with SIGXFSZ ignored"
 ZEROS = "/dev/zero"
 FULL = "/dev/full"
 
@@ -74,6 +85,12 @@ REFUSED_WORDS = [b"abc", b"-", b"+", b"0x", b"0xg", b"--5", b"99999999999",
                  b"0x100000001", b"\xe7", b"\xff\xff"]
 
 WHITE_SPACE = [b" ", b"\t", b"\n", b"\v", b"\f", b"\r"]
+
+# Bytes next to the digits, the letters of hexadecimal and the ends of the
+# 0 to 9, a to f and A to F ranges: none of them is a digit of a decimal
+# number, nor a hexadecimal digit after 0x.
+NEXT_TO_DIGITS = [b"\x00", b"\xff", b"/", b":", b"@", b"G", b"g", b"`"]
+HEX_LETTERS = [b"a", b"f", b"A", b"F"]
 
 # Input buffers are a power of two long, or one less for a put-back byte.
 BUFFER_EDGES = [4095, 4096, 8191, 8192, 65536]
@@ -135,11 +152,24 @@ CASES = [
           (b"-2147483649x", "one unreadable word", 2),
           (b"21474836470x", "one unreadable word", 2),
           (b"18446744073709551617", "unreadable, not a wrapped 1", 2)]],
+    *[Case(f"{c!r} after a decimal number starts the next word", b"1" + c + b" 4",
+           COUNT + throw(1, 1) + report(0, 0, 0, 0, 1, 0))
+      for c in NEXT_TO_DIGITS + HEX_LETTERS],
+    *[Case(f"0x then {c!r} is unreadable", b"0x" + c + b" 1 4",
+           COUNT * 2 + throw(1) + report(0, 0, 0, 0, 1, 0)) for c in NEXT_TO_DIGITS],
+    Case("hexadecimal letters: count 0xf", b"0xf" + b" 0" * 15,
+         COUNT + throw(*range(1, 16)) + report(15, 0, 0, 0, 0, 0)),
+    Case("upper-case hexadecimal letters: count 0xA", b"0xA" + b" 1" * 10,
+         COUNT + throw(*range(1, 11)) + report(0, 10, 0, 0, 0, 0)),
+    Case("an unreadable word up to byte 4096, then a NUL that starts the next read",
+         b" " * 4090 + b"abcdef\x00gh 1 4", COUNT * 2 + throw(1) + report(0, 0, 0, 0, 1, 0)),
     Case("unreadable result asks the same throw again", b"2 1 x9 2\n",
          COUNT + throw(1, 2, 2) + report(0, 1, 1, 0, 0, 0)),
     Case("empty input", b"", COUNT + b"\n", 1, END),
     Case("only white space", b" \t\n\v\f\r\n", COUNT + b"\n", 1, END),
     Case("input ends before the last result", b"2 1\n", COUNT + throw(1, 2) + b"\n", 1, END),
+    Case("0x at the end of the input", b"0x", COUNT * 2 + b"\n", 1, END),
+    Case("a NUL, then the end of the input", b"1 \x00", COUNT + throw(1, 1) + b"\n", 1, END),
     Case("an unreadable last word, then the end", b"2 1 -", COUNT + throw(1, 2, 2) + b"\n", 1, END),
     Case("the rest of the input is left to the next reader", b"1 4 resto\n",
          COUNT + throw(1) + report(0, 0, 0, 0, 1, 0), rest=b" resto\n"),
@@ -149,12 +179,20 @@ CASES = [
          READ_ERROR + IS_A_DIRECTORY, posix_only="a directory is no Windows standard input"),
     Case("standard input is open for writing only", WRITE_ONLY, COUNT + b"\n", 1,
          READ_ERROR + NOT_FOR_READING, posix_only="Windows refuses the read as access denied"),
+    Case("standard input is an empty pipe in non-blocking mode", NOT_BLOCKING, COUNT + b"\n", 1,
+         READ_ERROR + NOT_READY, posix_only="no O_NONBLOCK through wine"),
+    Case("standard input is an epoll descriptor", EPOLL, COUNT + b"\n", 1,
+         READ_ERROR + INVALID_INPUT, posix_only="epoll is Linux's"),
     Case("standard input is closed", CLOSED, COUNT + b"\n", 1, READ_ERROR + NOT_FOR_READING,
          posix_only="wine reads a closed standard input as an invalid parameter"),
     Case("standard output is full, input never ends", ZEROS, None, 1, WRITE_ERROR + NO_SPACE,
          sink=FULL),
     Case("standard output is closed", fixture("tipica.in"), None, 1, WRITE_ERROR + NOT_FOR_WRITING,
          sink=CLOSED),
+    Case("standard output's reader is gone, SIGPIPE ignored", fixture("tipica.in"), None, 1,
+         WRITE_ERROR + READER_CLOSED, sink=READER_GONE, posix_only="no SIGPIPE on Windows"),
+    Case("standard output is past the size limit, SIGXFSZ ignored", fixture("tipica.in"), None,
+         1, WRITE_ERROR + TOO_LARGE, sink=SIZE_LIMIT, posix_only="no ulimit on Windows"),
 ]
 
 
@@ -190,12 +228,22 @@ def on_windows(case):
 
 def run(program, case, tmp):
     closed = []
+    keep = []  # descriptors the child must not see end, closed afterwards
+    limit = None
     if case.stdin == DIRECTORY:
         stdin = os.open("/", os.O_RDONLY)
     elif case.stdin == ZEROS:
         stdin = os.open(ZEROS, os.O_RDONLY)
     elif case.stdin == WRITE_ONLY:
         stdin = os.open(Path(tmp) / "stdin", os.O_WRONLY | os.O_CREAT)
+    elif case.stdin == NOT_BLOCKING:
+        stdin, writer = os.pipe()
+        os.set_blocking(stdin, False)
+        keep.append(writer)  # so that the pipe is empty, not ended
+    elif case.stdin == EPOLL:
+        poller = select.epoll()
+        keep.append(poller)
+        stdin = os.dup(poller.fileno())
     elif case.stdin == CLOSED:
         stdin, closed = subprocess.DEVNULL, closed + [0]
     elif case.pipe:
@@ -208,12 +256,24 @@ def run(program, case, tmp):
         stdout = os.open(FULL, os.O_WRONLY)
     elif case.sink == CLOSED:
         stdout, closed = subprocess.DEVNULL, closed + [1]
+    elif case.sink == READER_GONE:
+        reader, stdout = os.pipe()
+        os.close(reader)
+        limit = signal.SIGPIPE
+    elif case.sink == SIZE_LIMIT:
+        stdout = os.open(Path(tmp) / "stdout", os.O_WRONLY | os.O_CREAT | os.O_TRUNC)
+        limit = signal.SIGXFSZ
     else:
         stdout = subprocess.PIPE
 
     def close_fds():
         for fd in closed:
             os.close(fd)
+        if limit is not None:
+            signal.signal(limit, signal.SIG_IGN)
+        if limit == signal.SIGXFSZ:
+            resource.setrlimit(resource.RLIMIT_FSIZE,
+                               (0, resource.getrlimit(resource.RLIMIT_FSIZE)[1]))
 
     try:
         result = subprocess.run([*program, *case.args], stdin=stdin, stdout=stdout,
@@ -227,6 +287,8 @@ def run(program, case, tmp):
         for fd in (stdin, stdout):
             if isinstance(fd, int) and fd >= 0:  # (subprocess.PIPE is -1)
                 os.close(fd)
+        for k in keep:
+            k.close() if hasattr(k, "close") else os.close(k)
 
 
 def first_difference(expected, got):

@@ -3,8 +3,10 @@
 """Fails the N-th read or write of real runs with strace's fault injection
 and requires two builds (for example on two standard libraries, in the same
 link mode) to give the same standard output, standard error and exit status.
-An interrupted call (EINTR) must change nothing at all: the run matches the
-one without injection.
+A failure that the run meets must give exactly its message, with its cause;
+a write that returns 0 counts as an input and output failure, and stops the
+run. An interrupted call (EINTR) must change nothing at all: the run
+matches the one without injection.
 
 usage: inject.py DADOS_A DADOS_B [MAX_N]   (needs strace)
 """
@@ -24,7 +26,16 @@ INPUTS = {
     "40 KB of white space first": b" " * 40000 + TYPICAL,
     "a 40 KB unreadable word first": b"x" * 40000 + b" " + TYPICAL,
 }
-FAULTS = [("read", "EIO"), ("read", "EINTR"), ("write", "ENOSPC"), ("write", "EINTR")]
+READ_ERROR = b"dados: erro ao ler a entrada: "
+WRITE_ERROR = b"dados: erro ao escrever na sa\xedda: "
+EIO = b"falha de entrada e sa\xedda no dispositivo\n"
+# (the call, what strace makes it do, the message of a run that meets it;
+# None: the run is the same as without it)
+FAULTS = [("read", "error=EIO", READ_ERROR + EIO),
+          ("read", "error=EINTR", None),
+          ("write", "error=ENOSPC", WRITE_ERROR + b"n\xe3o h\xe1 espa\xe7o no dispositivo\n"),
+          ("write", "retval=0", WRITE_ERROR + EIO),
+          ("write", "error=EINTR", None)]
 
 
 def run(program, stdin_path, inject=None):
@@ -52,15 +63,22 @@ def main():
             path = Path(tmp) / "stdin"
             path.write_bytes(data)
             plain = run(a, path)
-            for call, error in FAULTS:
+            for call, fault, message in FAULTS:
                 for n in range(1, max_n + 1):
-                    inject = f"{call}:error={error}:when={n}"
-                    ra, rb = run(a, path, inject), run(b, path, inject)
+                    inject = f"{call}:{fault}:when={n}"
+                    try:
+                        ra, rb = run(a, path, inject), run(b, path, inject)
+                    except subprocess.TimeoutExpired:
+                        print(f"FAIL {name}, {inject}: no end after 30 s")
+                        failed += 1
+                        continue
                     problem = None
                     if ra != rb:
                         problem = f"{a}: {ra!r}\n     {b}: {rb!r}"
-                    elif error == "EINTR" and ra != plain:
+                    elif message is None and ra != plain:
                         problem = f"differs from the run without it: {ra!r}"
+                    elif message is not None and ra != plain and ra[1:] != (message, 1):
+                        problem = f"expected status 1 and {message!r}, got {ra[1:]!r}"
                     if problem:
                         print(f"FAIL {name}, {inject}: {problem}")
                         failed += 1

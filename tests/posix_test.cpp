@@ -1,25 +1,22 @@
 // SPDX-License-Identifier: MIT
-// The POSIX platform file on real descriptors: signals that interrupt a
-// blocked read or write change nothing, failures carry their cause, and
-// unused input is put back where the input can seek.
+// The POSIX platform file on real descriptors: interrupted reads and writes
+// change nothing, failures carry their cause, unused input is put back where
+// the input can seek, and a UTF-8 terminal gets UTF-8.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <deque>
 #include <fcntl.h>
-#include <pthread.h>
 #include <string>
 #include <sys/resource.h>
-#include <thread>
 #include <unistd.h>
+#include <utility>
 
 #include "es_posix.h"
 
 namespace {
-
-std::atomic<int> sinais{0};
 
 // Puts a descriptor on a standard one (standard input unless told) for the
 // life of the object.
@@ -46,21 +43,56 @@ private:
     int antes_;
 };
 
-// SIGUSR1 without SA_RESTART, so that a blocked call returns EINTR.
+// What the next read(2) or write(2) on descriptor `fd` returns instead of
+// the system's answer, in turn: a return value, and errno where it is -1.
+// The calls are wrapped at link time (-Wl,--wrap), so an interrupted or a
+// null call happens on every run, whatever the machine's load.
+struct Falsas {
+    int fd = -1;
+    std::deque<std::pair<ssize_t, int>> respostas;
+
+    bool responder(int de, ssize_t& r)
+    {
+        if (de != fd || respostas.empty()) {
+            return false;
+        }
+        r = respostas.front().first;
+        errno = respostas.front().second;
+        respostas.pop_front();
+        return true;
+    }
+};
+Falsas falsas_read;
+Falsas falsas_write;
+
+}  // namespace
+
+// NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,readability-identifier-naming)
+extern "C" ssize_t __real_read(int fd, void* buf, size_t n);
+extern "C" ssize_t __real_write(int fd, const void* buf, size_t n);
+
+extern "C" ssize_t __wrap_read(int fd, void* buf, size_t n)
+{
+    ssize_t r = 0;
+    return falsas_read.responder(fd, r) ? r : __real_read(fd, buf, n);
+}
+
+extern "C" ssize_t __wrap_write(int fd, const void* buf, size_t n)
+{
+    ssize_t r = 0;
+    return falsas_write.responder(fd, r) ? r : __real_write(fd, buf, n);
+}
+// NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,readability-identifier-naming)
+
+namespace {
+
 class Interrupcoes : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        struct sigaction sa = {};
-        sa.sa_handler = [](int) { ++sinais; };
-        sigemptyset(&sa.sa_mask);
-        ASSERT_EQ(sigaction(SIGUSR1, &sa, &antes_), 0);
-        ASSERT_EQ(pipe(tubo_), 0);
-        sinais = 0;
-    }
+    void SetUp() override { ASSERT_EQ(pipe(tubo_), 0); }
     void TearDown() override
     {
-        sigaction(SIGUSR1, &antes_, nullptr);
+        falsas_read = Falsas{};
+        falsas_write = Falsas{};
         for (const int fd : tubo_) {
             if (fd >= 0) {
                 close(fd);
@@ -68,66 +100,57 @@ protected:
         }
     }
 
-    // Signals `alvo` five times, a millisecond apart, while it is blocked on
-    // the pipe; then lets it go on with `depois`.
-    template <typename Depois> std::thread interromper(pthread_t alvo, Depois depois)
-    {
-        return std::thread([alvo, depois] {
-            for (int k = 0; k < 5; ++k) {
-                pthread_kill(alvo, SIGUSR1);
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-            depois();
-        });
-    }
-
     int tubo_[2] = {-1, -1};
-    struct sigaction antes_ = {};
 };
 
 TEST_F(Interrupcoes, ReadIsRetried)
 {
+    ASSERT_EQ(write(tubo_[1], "42", 2), 2);
+    falsas_read.fd = STDIN_FILENO;
+    falsas_read.respostas = {{-1, EINTR}, {-1, EINTR}, {-1, EINTR}};
     Resultado r{};
     char buf[8];
     {
         const NaEntrada na_entrada(tubo_[0]);
-        const int escrita = tubo_[1];
-        std::thread t =
-            interromper(pthread_self(), [escrita] { EXPECT_EQ(write(escrita, "42", 2), 2); });
         Es es = es_padrao();
         r = es.ler(es.dono, buf, sizeof buf);
-        t.join();
     }
 
     EXPECT_EQ(r.causa, Causa::nenhuma) << "error " << r.codigo;
     ASSERT_EQ(r.n, 2U);
     EXPECT_EQ(std::string(buf, 2), "42");
-    EXPECT_GE(sinais, 5);
+    EXPECT_TRUE(falsas_read.respostas.empty());
 }
 
+// Interrupted, then cut short: the rest is written, and every byte once.
 TEST_F(Interrupcoes, WriteIsRetriedUntilAllIsWritten)
 {
-    const std::string bytes(1 << 18, 'a');  // four times what a pipe holds
-    const int leitura = tubo_[0];
-    std::string recebido;
-    // Reads until the write end closes, so that a writer that gives up
-    // early fails the test instead of hanging it.
-    std::thread t = interromper(pthread_self(), [leitura, &recebido] {
-        char buf[4096];
-        for (ssize_t k = 0; (k = read(leitura, buf, sizeof buf)) > 0;) {
-            recebido.append(buf, static_cast<std::size_t>(k));
-        }
-    });
+    falsas_write.fd = tubo_[1];
+    falsas_write.respostas = {{-1, EINTR}, {3, 0}, {-1, EINTR}};  // "lan" said to be written
     Es es = es_padrao();
-    const Resultado r = es.escrever(es.dono, tubo_[1], bytes.data(), bytes.size());
+    const Resultado r = es.escrever(es.dono, tubo_[1], "lan\347amentos", 11);
     close(tubo_[1]);
     tubo_[1] = -1;
-    t.join();
+    char buf[32];
+    const ssize_t lidos = read(tubo_[0], buf, sizeof buf);
 
     EXPECT_EQ(r.causa, Causa::nenhuma) << "error " << r.codigo;
-    EXPECT_EQ(r.n, bytes.size());
-    EXPECT_EQ(recebido, bytes);
-    EXPECT_GE(sinais, 5);
+    EXPECT_EQ(r.n, 11U);
+    ASSERT_EQ(lidos, 8);
+    EXPECT_EQ(std::string(buf, 8), "\347amentos");
+    EXPECT_TRUE(falsas_write.respostas.empty());
+}
+
+// A device that takes nothing would be asked forever: it is an error.
+TEST_F(Interrupcoes, WriteThatTakesNothingIsAnError)
+{
+    falsas_write.fd = tubo_[1];
+    falsas_write.respostas = {{0, 0}};
+    Es es = es_padrao();
+    const Resultado r = es.escrever(es.dono, tubo_[1], "x", 1);
+
+    EXPECT_EQ(r.causa, Causa::entrada_saida);
+    EXPECT_EQ(r.codigo, EIO);
 }
 
 TEST(Falhas, CarryTheirCause)
@@ -149,6 +172,23 @@ TEST(Falhas, CarryTheirCause)
     }
     close(raiz);
     EXPECT_EQ(r.causa, Causa::diretorio);
+}
+
+TEST(Falhas, EachErrnoHasItsCause)
+{
+    const struct {
+        int e;
+        Causa causa;
+    } casos[] = {
+        {EISDIR, Causa::diretorio},      {EBADF, Causa::descritor},     {EIO, Causa::entrada_saida},
+        {ENOSPC, Causa::espaco},         {EFBIG, Causa::grande},        {EDQUOT, Causa::cota},
+        {EACCES, Causa::permissao},      {EINVAL, Causa::argumento},    {ENXIO, Causa::dispositivo},
+        {EROFS, Causa::somente_leitura}, {EAGAIN, Causa::indisponivel}, {EPIPE, Causa::pipe},
+        {EPROTO, Causa::outra},          {ENOENT, Causa::outra},
+    };
+    for (const auto& caso : casos) {
+        EXPECT_EQ(causa_errno(caso.e), caso.causa) << "errno " << caso.e;
+    }
 }
 
 TEST(Devolver, PutsASeekableInputBackOnTheFirstUnusedByte)
