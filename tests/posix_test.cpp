@@ -4,11 +4,12 @@
 // the input can seek, and a UTF-8 terminal gets UTF-8.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <deque>
 #include <fcntl.h>
+#include <initializer_list>
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -49,16 +50,28 @@ private:
 // null call happens on every run, whatever the machine's load.
 struct Falsas {
     int fd = -1;
-    std::deque<std::pair<ssize_t, int>> respostas;
+    std::array<std::pair<ssize_t, int>, 4> respostas{};
+    std::size_t n = 0;      // lined up
+    std::size_t dadas = 0;  // given so far
 
+    void preparar(int de, std::initializer_list<std::pair<ssize_t, int>> rs)
+    {
+        fd = de;
+        n = 0;
+        dadas = 0;
+        for (const auto& resposta : rs) {
+            respostas.at(n++) = resposta;
+        }
+    }
+    bool usadas() const { return dadas == n; }
     bool responder(int de, ssize_t& r)
     {
-        if (de != fd || respostas.empty()) {
+        if (de != fd || dadas == n) {
             return false;
         }
-        r = respostas.front().first;
-        errno = respostas.front().second;
-        respostas.pop_front();
+        r = respostas.at(dadas).first;
+        errno = respostas.at(dadas).second;
+        ++dadas;
         return true;
     }
 };
@@ -91,8 +104,8 @@ protected:
     void SetUp() override { ASSERT_EQ(pipe(tubo_), 0); }
     void TearDown() override
     {
-        falsas_read = Falsas{};
-        falsas_write = Falsas{};
+        falsas_read.preparar(-1, {});
+        falsas_write.preparar(-1, {});
         for (const int fd : tubo_) {
             if (fd >= 0) {
                 close(fd);
@@ -106,8 +119,7 @@ protected:
 TEST_F(Interrupcoes, ReadIsRetried)
 {
     ASSERT_EQ(write(tubo_[1], "42", 2), 2);
-    falsas_read.fd = STDIN_FILENO;
-    falsas_read.respostas = {{-1, EINTR}, {-1, EINTR}, {-1, EINTR}};
+    falsas_read.preparar(STDIN_FILENO, {{-1, EINTR}, {-1, EINTR}, {-1, EINTR}});
     Resultado r{};
     char buf[8];
     {
@@ -119,14 +131,14 @@ TEST_F(Interrupcoes, ReadIsRetried)
     EXPECT_EQ(r.causa, Causa::nenhuma) << "error " << r.codigo;
     ASSERT_EQ(r.n, 2U);
     EXPECT_EQ(std::string(buf, 2), "42");
-    EXPECT_TRUE(falsas_read.respostas.empty());
+    EXPECT_TRUE(falsas_read.usadas());
 }
 
 // Interrupted, then cut short: the rest is written, and every byte once.
 TEST_F(Interrupcoes, WriteIsRetriedUntilAllIsWritten)
 {
-    falsas_write.fd = tubo_[1];
-    falsas_write.respostas = {{-1, EINTR}, {3, 0}, {-1, EINTR}};  // "lan" said to be written
+    falsas_write.preparar(tubo_[1],
+                          {{-1, EINTR}, {3, 0}, {-1, EINTR}});  // "lan" said to be written
     Es es = es_padrao();
     const Resultado r = es.escrever(es.dono, tubo_[1], "lan\347amentos", 11);
     close(tubo_[1]);
@@ -138,14 +150,13 @@ TEST_F(Interrupcoes, WriteIsRetriedUntilAllIsWritten)
     EXPECT_EQ(r.n, 11U);
     ASSERT_EQ(lidos, 8);
     EXPECT_EQ(std::string(buf, 8), "\347amentos");
-    EXPECT_TRUE(falsas_write.respostas.empty());
+    EXPECT_TRUE(falsas_write.usadas());
 }
 
 // A device that takes nothing would be asked forever: it is an error.
 TEST_F(Interrupcoes, WriteThatTakesNothingIsAnError)
 {
-    falsas_write.fd = tubo_[1];
-    falsas_write.respostas = {{0, 0}};
+    falsas_write.preparar(tubo_[1], {{0, 0}});
     Es es = es_padrao();
     const Resultado r = es.escrever(es.dono, tubo_[1], "x", 1);
 
@@ -215,6 +226,11 @@ TEST(Devolver, PutsASeekableInputBackOnTheFirstUnusedByte)
     EXPECT_EQ(pos, 3);
 }
 
+const char* ou_traco(const char* s)
+{
+    return s != nullptr ? s : "-";
+}
+
 TEST(Locale, SaysUtf8AsPosixNamesIt)
 {
     const struct {
@@ -240,8 +256,7 @@ TEST(Locale, SaysUtf8AsPosixNamesIt)
     };
     for (const auto& c : casos) {
         EXPECT_EQ(locale_utf8(c.lc_all, c.lc_ctype, c.lang), c.utf8)
-            << (c.lc_all ? c.lc_all : "-") << " " << (c.lc_ctype ? c.lc_ctype : "-") << " "
-            << (c.lang ? c.lang : "-");
+            << ou_traco(c.lc_all) << " " << ou_traco(c.lc_ctype) << " " << ou_traco(c.lang);
     }
 }
 
@@ -256,12 +271,12 @@ protected:
         unlink(nome);
     }
     void TearDown() override { close(fd_); }
-    Resultado escrever(Es es, const std::string& bytes)
+    Resultado escrever(Es es, const std::string& bytes) const
     {
         const NaEntrada na_saida(fd_, STDOUT_FILENO);
         return es.escrever(es.dono, STDOUT_FILENO, bytes.data(), bytes.size());
     }
-    std::string lido()
+    std::string lido() const
     {
         std::string s;
         char buf[4096];
