@@ -2,7 +2,7 @@
 // The causes of the C library's error numbers, which both platform files
 // meet: POSIX's read(2) and write(2), and the Windows C runtime's _read and
 // _write.
-#include <cerrno>
+#include <errno.h>
 
 #include "es.h"
 

@@ -1,12 +1,20 @@
 // SPDX-License-Identifier: MIT
 #include "dados.h"
 
-#include <cstdint>
-#include <cstring>
-#include <iterator>
-#include <limits>
+#include <limits.h>
+#include <stdint.h>
+#include <string.h>
+
+// The program's own sources need only the C library's headers, so that
+// they build against any C library; an int is the 32 bits it reads.
+static_assert(INT_MAX == 2147483647, "int is 32 bits");
 
 namespace {
+
+template <typename T, size_t N> constexpr int tamanho(const T (&)[N])
+{
+    return static_cast<int>(N);
+}
 
 bool branco(int c)
 {
@@ -71,18 +79,19 @@ public:
     // report (7 lines of at most 24 bytes) or the messages of a stop (two at
     // most, under 100 bytes each). The bound only keeps the copy inside the
     // buffer.
-    void escrever(const char* s, std::size_t n)
+    void escrever(const char* s, size_t n)
     {
-        const std::size_t k = n < sizeof pendente_ - usado_ ? n : sizeof pendente_ - usado_;
-        std::memcpy(pendente_ + usado_, s, k);
+        const size_t k = n < sizeof pendente_ - usado_ ? n : sizeof pendente_ - usado_;
+        memcpy(pendente_ + usado_, s, k);
         usado_ += k;
     }
-    template <std::size_t N> void escrever(const char (&s)[N]) { escrever(s, N - 1); }
+    template <size_t N> void escrever(const char (&s)[N]) { escrever(s, N - 1); }
     void escrever(int v)
     {
-        char d[std::numeric_limits<int>::digits10 + 2];
-        const char* const inicio = decimal(v, std::end(d));
-        escrever(inicio, static_cast<std::size_t>(std::end(d) - inicio));
+        char d[sizeof "-2147483648" - 1];
+        char* const fim = d + sizeof d;
+        const char* const inicio = decimal(v, fim);
+        escrever(inicio, static_cast<size_t>(fim - inicio));
     }
     bool descarregar()
     {
@@ -94,7 +103,7 @@ public:
     const Resultado& falha() const { return falha_; }
 
 private:
-    void entregar(const char* s, std::size_t n)
+    void entregar(const char* s, size_t n)
     {
         if (n > 0 && ok()) {
             const Resultado r = es_.escrever(es_.dono, canal_, s, n);
@@ -108,7 +117,7 @@ private:
     int canal_;
     Resultado falha_{};
     char pendente_[256];
-    std::size_t usado_ = 0;
+    size_t usado_ = 0;
 };
 
 // The cause after the colon, in plain words; where it matters, what is said
@@ -235,7 +244,7 @@ int parar(Parada p, Saida& saida, const Leitor& leitor, Es& es)
 
 }  // namespace
 
-int Leitor::encher(std::size_t& p)
+int Leitor::encher(size_t& p)
 {
     p = 0;
     fim_ = 0;
@@ -258,7 +267,7 @@ int Leitor::encher(std::size_t& p)
 
 Leitor::Estado Leitor::numero(int& x)
 {
-    std::size_t p = pos_;
+    size_t p = pos_;
     int c = em(p);
     while (branco(c)) {
         c = em(++p);
@@ -286,8 +295,8 @@ Leitor::Estado Leitor::numero(int& x)
     // A number ends only where its digits end. Past the range of int the
     // value stops growing and the number is refused; leading zeros keep it
     // at 0, so any number of them is fine.
-    const std::int64_t limite = std::int64_t{std::numeric_limits<int>::max()} + (negativo ? 1 : 0);
-    std::int64_t v = 0;
+    const int64_t limite = int64_t{INT_MAX} + (negativo ? 1 : 0);
+    int64_t v = 0;
     for (int d = digito(c, base); d >= 0; d = digito(c, base)) {
         algum_digito = true;
         if (v <= limite) {
@@ -308,7 +317,7 @@ Leitor::Estado Leitor::numero(int& x)
 
 void Leitor::descartar()
 {
-    std::size_t p = pos_;
+    size_t p = pos_;
     for (;;) {
         while (p < fim_) {
             if (branco(static_cast<unsigned char>(buf_[p++]))) {
@@ -335,7 +344,7 @@ int dados(Es& es)
 
     Parada p = perguntar(
         saida, leitor, [&] { saida.escrever("Entre com o numero de lan\347amentos:\t"); }, 1,
-        static_cast<int>(std::size(dado)), n);
+        tamanho(dado), n);
 
     for (int i = 0; i < n && p == Parada::nenhuma; ++i) {
         int x = 0;
@@ -344,7 +353,7 @@ int dados(Es& es)
             saida.escrever(i + 1);
             saida.escrever(":\t");
         };
-        p = perguntar(saida, leitor, pergunta, 0, static_cast<int>(std::size(cont)) - 1, x);
+        p = perguntar(saida, leitor, pergunta, 0, tamanho(cont) - 1, x);
         dado[i] = x;
     }
 
@@ -352,7 +361,7 @@ int dados(Es& es)
         for (int i = 0; i < n; ++i) {
             ++cont[dado[i]];
         }
-        for (int i = 0; i < static_cast<int>(std::size(cont)); ++i) {
+        for (int i = 0; i < tamanho(cont); ++i) {
             if (i < 6 || cont[i] > 0) {
                 saida.escrever("Valor  ");
                 saida.escrever(i);

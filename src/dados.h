@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <cstddef>
+#include <stddef.h>
 
 #include "es.h"
 
@@ -31,7 +31,7 @@ public:
     void descartar();
 
     // Bytes read from the input but not used yet.
-    std::size_t pendentes() const { return fim_ - pos_; }
+    size_t pendentes() const { return fim_ - pos_; }
     // Why the input failed, once numero has said erro.
     const Resultado& falha() const { return falha_; }
 
@@ -39,13 +39,13 @@ private:
     // The byte at p, or -1 where the input stops. Once p has used up the
     // buffer, it is filled again and p moves to its start. The callers keep
     // p in a local, so that the loops over the bytes run in registers.
-    int em(std::size_t& p) { return p < fim_ ? static_cast<unsigned char>(buf_[p]) : encher(p); }
-    int encher(std::size_t& p);
+    int em(size_t& p) { return p < fim_ ? static_cast<unsigned char>(buf_[p]) : encher(p); }
+    int encher(size_t& p);
 
     Es& es_;
     Estado parada_ = Estado::numero;
     Resultado falha_{};
-    std::size_t pos_ = 0;
-    std::size_t fim_ = 0;
+    size_t pos_ = 0;
+    size_t fim_ = 0;
     char buf_[4096];
 };

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <cstddef>
+#include <stddef.h>
 
 // Why a read or a write failed, in the terms the messages name. Each
 // platform file maps its own error codes onto these.
@@ -23,23 +23,23 @@ enum class Causa {
 };
 
 struct Resultado {
-    std::size_t n;  // bytes read (0 at the end of input) or written
-    Causa causa;    // nenhuma unless the call failed
-    int codigo;     // the system's own number for the failure
+    size_t n;     // bytes read (0 at the end of input) or written
+    Causa causa;  // nenhuma unless the call failed
+    int codigo;   // the system's own number for the failure
 };
 
 // The standard descriptors as the run sees them. `dono` is handed back to
 // each operation; the platform files, the tests and the fuzzer fill it in.
 struct Es {
     // Reads up to n bytes of standard input into buf.
-    Resultado (*ler)(void* dono, char* buf, std::size_t n);
+    Resultado (*ler)(void* dono, char* buf, size_t n);
     // Writes all n bytes to standard output (canal 1) or error (canal 2),
     // retrying where the system wrote only part.
-    Resultado (*escrever)(void* dono, int canal, const char* buf, std::size_t n);
+    Resultado (*escrever)(void* dono, int canal, const char* buf, size_t n);
     // Called once, as the run ends: it read n bytes ahead (maybe none) that
     // it did not use. Where the input can seek, it is put back on the first
     // of them for whoever reads next.
-    void (*devolver)(void* dono, std::size_t n);
+    void (*devolver)(void* dono, size_t n);
     void* dono;
 };
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <cstddef>
+#include <stddef.h>
 
 #include "es.h"
 
@@ -10,7 +10,7 @@
 // for a console goes as UTF-16 instead, each ISO 8859-1 byte being its own
 // code point. The tests put doubles in the place of the real calls.
 struct Consola {
-    static constexpr std::size_t unidades = 512;
+    static constexpr size_t unidades = 512;
 
     // The console behind descriptor canal, or nullptr where it is a file or
     // a pipe.

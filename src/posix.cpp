@@ -17,12 +17,12 @@ Resultado falhou(int e)
     return {0, causa_errno(e), e};
 }
 
-Resultado ler(void* /*dono*/, char* buf, std::size_t n)
+Resultado ler(void* /*dono*/, char* buf, size_t n)
 {
     for (;;) {
         const ssize_t r = ::read(STDIN_FILENO, buf, n);
         if (r >= 0) {
-            return {static_cast<std::size_t>(r), Causa::nenhuma, 0};
+            return {static_cast<size_t>(r), Causa::nenhuma, 0};
         }
         if (errno != EINTR) {
             return falhou(errno);
@@ -30,13 +30,13 @@ Resultado ler(void* /*dono*/, char* buf, std::size_t n)
     }
 }
 
-Resultado escrever_tudo(int canal, const char* buf, std::size_t n)
+Resultado escrever_tudo(int canal, const char* buf, size_t n)
 {
-    std::size_t feito = 0;
+    size_t feito = 0;
     while (feito < n) {
         const ssize_t r = ::write(canal, buf + feito, n - feito);
         if (r > 0) {
-            feito += static_cast<std::size_t>(r);
+            feito += static_cast<size_t>(r);
         } else if (r == 0) {
             return falhou(EIO);  // a device that takes nothing would loop forever
         } else if (errno != EINTR) {
@@ -53,15 +53,15 @@ struct Estado {
 
 Estado estado{};
 
-Resultado escrever(void* dono, int canal, const char* buf, std::size_t n)
+Resultado escrever(void* dono, int canal, const char* buf, size_t n)
 {
     const auto& e = *static_cast<const Estado*>(dono);
     if (canal < 1 || canal > 2 || !e.utf8[canal]) {
         return escrever_tudo(canal, buf, n);
     }
     char u[512];
-    std::size_t k = 0;
-    for (std::size_t i = 0; i < n; ++i) {
+    size_t k = 0;
+    for (size_t i = 0; i < n; ++i) {
         const auto b = static_cast<unsigned char>(buf[i]);
         if (b < 0x80) {
             u[k++] = static_cast<char>(b);
@@ -81,9 +81,9 @@ Resultado escrever(void* dono, int canal, const char* buf, std::size_t n)
 }
 
 // The ASCII letters in lower case; the locale is not consulted.
-bool igual_sem_caixa(const char* s, std::size_t n, const char* minusculas)
+bool igual_sem_caixa(const char* s, size_t n, const char* minusculas)
 {
-    for (std::size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < n; ++i) {
         const char c = s[i] >= 'A' && s[i] <= 'Z' ? static_cast<char>(s[i] - 'A' + 'a') : s[i];
         if (c != minusculas[i] || minusculas[i] == '\0') {
             return false;
@@ -92,7 +92,7 @@ bool igual_sem_caixa(const char* s, std::size_t n, const char* minusculas)
     return minusculas[n] == '\0';
 }
 
-void devolver(void* /*dono*/, std::size_t n)
+void devolver(void* /*dono*/, size_t n)
 {
     if (n == 0) {
         return;
@@ -114,8 +114,7 @@ bool locale_utf8(const char* lc_all, const char* lc_ctype, const char* lang)
     const char* ponto = strchr(nome, '.');
     const char* codigo = ponto != nullptr ? ponto + 1 : nome;
     const char* arroba = strchr(codigo, '@');
-    const std::size_t n =
-        arroba != nullptr ? static_cast<std::size_t>(arroba - codigo) : strlen(codigo);
+    const size_t n = arroba != nullptr ? static_cast<size_t>(arroba - codigo) : strlen(codigo);
     return igual_sem_caixa(codigo, n, "utf-8") || igual_sem_caixa(codigo, n, "utf8");
 }
 

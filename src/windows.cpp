@@ -3,11 +3,11 @@
 // text mode, so that a line end is CR LF, an input CR LF reads as a line
 // end and Ctrl-Z ends a console's input; and WriteConsoleW where standard
 // output or error is a console.
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
+#include <errno.h>
 #include <fcntl.h>
 #include <io.h>
+#include <limits.h>
+#include <stdlib.h>
 #include <windows.h>
 
 #include "es_windows.h"
@@ -81,7 +81,7 @@ struct Estado {
     // Where the last read began in a seekable input (-1: not seekable), and
     // how many bytes it gave after the text mode's translation.
     long long antes;
-    std::size_t lidos;
+    size_t lidos;
 };
 
 Estado estado{nullptr, -1, 0};
@@ -101,7 +101,7 @@ long long posicao()
     return pos.QuadPart;
 }
 
-Resultado ler(void* dono, char* buf, std::size_t n)
+Resultado ler(void* dono, char* buf, size_t n)
 {
     auto& e = *static_cast<Estado*>(dono);
     const auto pedir = static_cast<unsigned>(n < INT_MAX ? n : INT_MAX);
@@ -112,12 +112,12 @@ Resultado ler(void* dono, char* buf, std::size_t n)
         const int r = _read(0, buf, pedir);
         if (r > 0) {
             e.antes = antes;
-            e.lidos = static_cast<std::size_t>(r);
+            e.lidos = static_cast<size_t>(r);
         }
         if (r >= 0) {
             // The end (after a 0x1A, the position lies past it) keeps the
             // last read's note: the bytes used are counted from there.
-            return {static_cast<std::size_t>(r), Causa::nenhuma, 0};
+            return {static_cast<size_t>(r), Causa::nenhuma, 0};
         }
         if (errno != EINTR) {
             return falhou_crt();
@@ -125,11 +125,11 @@ Resultado ler(void* dono, char* buf, std::size_t n)
     }
 }
 
-Resultado escrever_consola(Consola& c, void* consola, const char* buf, std::size_t n)
+Resultado escrever_consola(Consola& c, void* consola, const char* buf, size_t n)
 {
     wchar_t w[Consola::unidades];
-    std::size_t k = 0;
-    for (std::size_t i = 0; i < n || k > 0;) {
+    size_t k = 0;
+    for (size_t i = 0; i < n || k > 0;) {
         // Each byte is its own code point; a line end is CR LF, as in text mode.
         while (i < n && k + 2 <= sizeof w / sizeof w[0]) {
             const auto b = static_cast<unsigned char>(buf[i++]);
@@ -138,7 +138,7 @@ Resultado escrever_consola(Consola& c, void* consola, const char* buf, std::size
             }
             w[k++] = static_cast<wchar_t>(b);
         }
-        std::size_t feito = 0;
+        size_t feito = 0;
         while (feito < k) {
             unsigned long escritos = 0;
             unsigned long erro = 0;
@@ -153,21 +153,21 @@ Resultado escrever_consola(Consola& c, void* consola, const char* buf, std::size
     return {n, Causa::nenhuma, 0};
 }
 
-Resultado escrever(void* dono, int canal, const char* buf, std::size_t n)
+Resultado escrever(void* dono, int canal, const char* buf, size_t n)
 {
     auto& e = *static_cast<Estado*>(dono);
     if (void* consola = e.consola->qual(canal)) {
         return escrever_consola(*e.consola, consola, buf, n);
     }
-    std::size_t feito = 0;
+    size_t feito = 0;
     while (feito < n) {
-        const std::size_t resto = n - feito;
+        const size_t resto = n - feito;
         errno = 0;
         _doserrno = 0;
         const int r =
             _write(canal, buf + feito, static_cast<unsigned>(resto < 65536 ? resto : 65536));
         if (r > 0) {
-            feito += static_cast<std::size_t>(r);
+            feito += static_cast<size_t>(r);
         } else if (r == 0) {
             return {0, Causa::entrada_saida, 0};  // a device that takes nothing would loop forever
         } else if (errno != EINTR) {
@@ -182,20 +182,20 @@ Resultado escrever(void* dono, int canal, const char* buf, std::size_t n)
 // So go back to where the last read began and read again, in text mode, the
 // bytes the run used: that stops on the first unused byte, which is the
 // 0x1A itself when the run stopped there.
-void devolver(void* dono, std::size_t n)
+void devolver(void* dono, size_t n)
 {
     auto& e = *static_cast<Estado*>(dono);
     if (e.antes < 0 || n > e.lidos || _lseeki64(0, e.antes, SEEK_SET) < 0) {
         return;
     }
     char lixo[512];
-    for (std::size_t falta = e.lidos - n; falta > 0;) {
+    for (size_t falta = e.lidos - n; falta > 0;) {
         const int r =
             _read(0, lixo, static_cast<unsigned>(falta < sizeof lixo ? falta : sizeof lixo));
         if (r <= 0) {
             return;
         }
-        falta -= static_cast<std::size_t>(r);
+        falta -= static_cast<size_t>(r);
     }
 }
 

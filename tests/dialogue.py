@@ -6,8 +6,9 @@ buffer never arrives, and the bounded wait for it fails the test. On a
 terminal, the end-of-file key after a half-typed word must end the run at
 once; a program that reads again waits for a third key press.
 
-usage: dialogue.py PATH_TO_DADOS
+usage: dialogue.py [--emulator COMMAND] PATH_TO_DADOS
 """
+import argparse
 import os
 import pty
 import select
@@ -58,7 +59,7 @@ def read_exactly(fd, expected):
 
 
 def answers_over_pipes(program):
-    proc = subprocess.Popen([program], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+    proc = subprocess.Popen(program, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                             stderr=subprocess.PIPE)
     out = proc.stdout.fileno()
     try:
@@ -93,7 +94,7 @@ def end_of_file_key_on_a_terminal(program, typed):
     # key press on the empty line is the end of input. After "-" the reader
     # meets the end itself; after "x" it meets it while dropping the word.
     master, slave = pty.openpty()
-    proc = subprocess.Popen([program], stdin=slave, stdout=subprocess.PIPE,
+    proc = subprocess.Popen(program, stdin=slave, stdout=subprocess.PIPE,
                             stderr=subprocess.PIPE)
     os.close(slave)
     try:
@@ -159,7 +160,7 @@ def on_a_terminal(program, env, stdin, terminal_is):
     tty.setraw(slave)
     streams = {"stdout": slave, "stderr": subprocess.PIPE} if terminal_is == 1 else \
         {"stdout": subprocess.PIPE, "stderr": slave}
-    proc = subprocess.Popen([program], stdin=stdin, env=env, **streams)
+    proc = subprocess.Popen(program, stdin=stdin, env=env, **streams)
     os.close(slave)
     try:
         shown = read_terminal(master)
@@ -201,7 +202,11 @@ def letters_on_a_terminal(program):
 
 
 def main():
-    program = sys.argv[1]
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--emulator", default="")
+    parser.add_argument("program")
+    args = parser.parse_args()
+    program = [*args.emulator.split(), args.program]
     return max(answers_over_pipes(program), end_of_file_key_on_a_terminal(program, b"2 1 -"),
                end_of_file_key_on_a_terminal(program, b"2 1 x"), letters_on_a_terminal(program))
 
