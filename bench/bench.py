@@ -2,17 +2,19 @@
 # SPDX-License-Identifier: MIT
 """Measures what a run of dados costs next to the same job in plain C.
 
-Builds dados as configured by default, with DADOS_STATIC=OFF, and with
-clang++ on libc++, and bench/dados.c with gcc -O2 both fully statically (the
-fair peer of the default build) and dynamically. For each input it prints
+Builds dados as configured by default, with DADOS_STATIC=OFF, with clang++
+on libc++, and on musl (the musl preset's static PIE), and bench/dados.c
+with gcc -O2 both fully statically (the fair peer of the default build) and
+dynamically; and bench/floor.c, a program whose start only exits. For each input it prints
 the instructions valgrind's callgrind counts for the whole process, in an
 empty environment so that the counts repeat (and once more for one throw
 with LANG=C.UTF-8), and the peak resident memory
 (bench/peak.c). Every program must write the same bytes for every input.
 
-Then it times whole runs by the wall clock: bench/loop.c runs one program a
-few hundred times, the two programs take turns loop by loop, and the median
-of the pairwise ratios is printed. Timings are reported, never asserted.
+Then it times whole runs by the wall clock: bench/loop.c runs two programs
+in turn, exec by exec, a few thousand times, and the median of the ratios
+of each turn is printed with its spread (the quartiles). Timings are
+reported, never asserted.
 
 usage: bench/bench.py [BUILD_DIR]   (default: build-bench beside the sources)
 """
@@ -27,8 +29,9 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parent.parent
 MB = 1 << 20
 REFUSED = 10_000
-LOOP_RUNS = 300
-LOOP_PAIRS = 15
+TURNS = 2000
+BULK_TURNS = 40
+BULK = 100 * MB
 
 
 def answers(refused=b"", valid=50):
@@ -41,8 +44,9 @@ INPUTS = {
     "50 throws": answers(),
     f"{REFUSED:,} counts of 51, then 50 throws": answers(b"51\n" * REFUSED),
     "a 1 MB unreadable word, then 50 throws": answers(b"x" * MB + b"\n"),
+    "1 MB of white space, then 50 throws": answers(b" \t\n" * (MB // 3) + b" "),
 }
-ONE, FIFTY, REFUSALS, WORD = INPUTS
+ONE, FIFTY, REFUSALS, WORD, WHITE = INPUTS
 
 
 def build(out):
@@ -50,14 +54,17 @@ def build(out):
         "dados": out / "default" / "dados",
         "dados, dynamic": out / "dynamic" / "dados",
         "dados, libc++": out / "libcxx" / "dados",
+        "dados, musl": out / "musl" / "dados",
         "C, static": out / "dados_c_static",
         "C, dynamic": out / "dados_c",
     }
-    print("bench: building dados (default, DADOS_STATIC=OFF, libc++) and the C yardstick ...",
+    print("bench: building dados (default, DADOS_STATIC=OFF, libc++, musl) and the C yardstick ...",
           file=sys.stderr, flush=True)
     for name, flags in (("default", []), ("dynamic", ["-DDADOS_STATIC=OFF"]),
                         ("libcxx", ["-DCMAKE_CXX_COMPILER=clang++",
-                                    "-DCMAKE_CXX_FLAGS=-stdlib=libc++"])):
+                                    "-DCMAKE_CXX_FLAGS=-stdlib=libc++"]),
+                        ("musl", [f"-DCMAKE_TOOLCHAIN_FILE={ROOT / 'cmake' / 'musl.cmake'}",
+                                  "-DDADOS_STATIC=PIE"])):
         d = out / name
         subprocess.run(["cmake", "-S", ROOT, "-B", d, "-DBUILD_TESTING=OFF", *flags],
                        check=True, stdout=subprocess.DEVNULL)
@@ -69,6 +76,8 @@ def build(out):
     for tool in ("peak", "loop"):
         subprocess.run(["gcc", "-O2", "-static", "-o", out / tool,
                         ROOT / "bench" / f"{tool}.c"], check=True)
+    subprocess.run(["gcc", "-O2", "-static", "-nostdlib", "-o", out / "floor",
+                    ROOT / "bench" / "floor.c"], check=True)
     return programs
 
 
@@ -90,18 +99,15 @@ def measure(launcher, program, path):
     return count, int(re.search(rb"peak (\d+)", r.stderr).group(1)), r.stdout
 
 
-def wall_ratio(loop, a, b, path):
-    """The median over the pairs of loops of a's time over b's."""
-    def once(program):
-        r = subprocess.run([loop, path, str(LOOP_RUNS), program], capture_output=True,
-                           env={}, check=True)
-        return int(r.stdout)
-
-    ratios = []
-    for _ in range(LOOP_PAIRS):
-        ta, tb = once(a), once(b)
-        ratios.append(ta / tb)
-    return statistics.median(ratios), ta / LOOP_RUNS / 1000, tb / LOOP_RUNS / 1000
+def wall_ratio(loop, a, b, path, turns=TURNS):
+    """a's time over b's, run in turn exec by exec: the median of the turns'
+    ratios, its quartiles, and the median times in microseconds."""
+    r = subprocess.run([loop, path, str(turns), a, b], capture_output=True, env={}, check=True)
+    times = [tuple(int(t) for t in line.split()) for line in r.stdout.decode().splitlines()]
+    ratios = sorted(ta / tb for ta, tb in times)
+    q1, median, q3 = statistics.quantiles(ratios, n=4)
+    return (median, q1, q3, statistics.median(t[0] for t in times) / 1000,
+            statistics.median(t[1] for t in times) / 1000)
 
 
 def main():
@@ -130,8 +136,19 @@ def main():
             with open(paths[ONE], "rb") as f:
                 m[p, "utf8"] = instructions(programs[p], f, utf8)
         print("bench: timing whole runs ...", file=sys.stderr, flush=True)
-        wall = {i: wall_ratio(out / "loop", programs["dados"], programs["C, static"], paths[i])
-                for i in (ONE, FIFTY)}
+        bulk = Path(tmp) / "bulk"
+        bulk.write_bytes(answers(b" \t\n" * (BULK // 3) + b" "))
+        loop, floor = out / "loop", out / "floor"
+        wall = {}
+        for i in (ONE, FIFTY):
+            for p in ("dados", "dados, musl"):
+                wall[p, "C, static", i] = wall_ratio(loop, programs[p], programs["C, static"],
+                                                     paths[i])
+                wall[p, "the floor", i] = wall_ratio(loop, programs[p], floor, paths[i])
+            wall["dados, libc++", "dados", i] = wall_ratio(loop, programs["dados, libc++"],
+                                                          programs["dados"], paths[i])
+        wall["dados, libc++", "dados", "100 MiB of white space"] = wall_ratio(
+            loop, programs["dados, libc++"], programs["dados"], bulk, BULK_TURNS)
 
     names = list(programs)
     print("| input | " + " | ".join(names) + " | dados / C, static | peak KiB: "
@@ -151,9 +168,14 @@ def main():
 
     refused = {p: extra(p, REFUSALS, REFUSED) for p in programs}
     per_byte = {p: extra(p, WORD, MB) for p in programs}
-    libcxx = max([ratio("dados, libc++", "dados", i) for i in (ONE, FIFTY)]
+    per_white = {p: extra(p, WHITE, MB) for p in programs}
+    libcxx = max([ratio("dados, libc++", "dados", i) for i in INPUTS]
                  + [refused["dados, libc++"] / refused["dados"],
-                    per_byte["dados, libc++"] / per_byte["dados"]])
+                    per_byte["dados, libc++"] / per_byte["dados"],
+                    per_white["dados, libc++"] / per_white["dados"]])
+    libcxx_wall = max(w[0] for k, w in wall.items() if k[0] == "dados, libc++")
+    musl_c = max(wall["dados, musl", "C, static", i][0] for i in (ONE, FIFTY))
+    musl_floor = max(wall["dados, musl", "the floor", i][0] for i in (ONE, FIFTY))
     targets = [
         ("1-throw run, dados / C static", ratio("dados", "C, static", ONE), 0.75),
         ("1-throw run with LANG=C.UTF-8, dados / C static",
@@ -162,8 +184,17 @@ def main():
         (f"one refused answer, dados / C static ({refused['dados']:,.0f} against "
          f"{refused['C, static']:,.0f} instructions)",
          refused["dados"] / refused["C, static"], 0.20),
-        ("dropping a 1 MB unreadable word, instructions a byte", per_byte["dados"], 8),
-        ("libc++ build / default build, worst of the four measures above", libcxx, 1.10),
+        ("dropping a 1 MB unreadable word, instructions a byte", per_byte["dados"], 2),
+        ("skipping 1 MB of white space, instructions a byte", per_white["dados"], 2),
+        ("libc++ build / default build, instructions, worst of every row and measure above",
+         libcxx, 1.05),
+        ("libc++ build / default build, wall clock, worst of 1 throw, 50 throws and 100 MiB "
+         "of white space", libcxx_wall, 1.05),
+        ("musl build, 1-throw run, instructions", m["dados, musl", ONE][0], 3000),
+        ("musl build, wall clock / C static, worse of 1 and 50 throws", musl_c, 0.60),
+        ("musl build, wall clock / the floor, worse of 1 and 50 throws", musl_floor, 1.25),
+        ("musl build, instructions a byte: white space / dropped word",
+         max(per_white["dados, musl"], per_byte["dados, musl"]), 11),
         ("dynamic build / dynamic C, 1 throw", ratio("dados, dynamic", "C, dynamic", ONE), 1.10),
         ("peak memory, 50 throws, dados / C static (KiB)",
          m["dados", FIFTY][1] / m["C, static", FIFTY][1], 1.00),
@@ -173,9 +204,13 @@ def main():
         verdict = "met" if value <= target else "NOT MET"
         print(f"{what}: {value:.2f} (target <= {target:.2f}): {verdict}")
     print()
-    for i, (r, ta, tb) in wall.items():
-        print(f"wall clock, {i}, dados / C static: median {r:.2f} over {LOOP_PAIRS} pairs of "
-              f"{LOOP_RUNS}-run loops (last pair {ta:.0f} against {tb:.0f} us a run)")
+    print(f"musl build, instructions a byte: white space {per_white['dados, musl']:.2f}, "
+          f"dropped word {per_byte['dados, musl']:.2f}; default build: white space "
+          f"{per_white['dados']:.2f}, dropped word {per_byte['dados']:.2f}")
+    print()
+    for (a, b, i), (r, q1, q3, ta, tb) in wall.items():
+        print(f"wall clock, {i}, {a} / {b}: median {r:.2f}, quartiles {q1:.2f} to {q3:.2f} "
+              f"(median {ta:.0f} against {tb:.0f} us a run)")
     return 0
 
 

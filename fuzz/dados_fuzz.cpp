@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Runs the whole program on the fuzzer's bytes as standard input, handed out
-// in pieces of 1 to 7 bytes so that numbers and words cross them, and checks
+// in pieces of 1 to 7 bytes so that numbers and words cross them (and once
+// more read whole, which must give the same run), and checks
 // what every run must show: known prompts in a legal order, then either
 // nothing more (input ended, status 1, a message) or a report whose counts
 // add up to the number of throws (status 0, no message). Where the standard
@@ -171,6 +172,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     comparar_com_o_extrator(bytes);
     Dupla simples = dupla_de(bytes);
     const int status = rodar(simples);
+
+    // Read whole, as from a file: long runs of white space and long words
+    // are passed 16 bytes at a time there, which pieces of 1 to 7 never are.
+    Dupla inteira = dupla_de(bytes);
+    inteira.pedaco = 4096;
+    exigir(rodar(inteira) == status && inteira.saida == simples.saida &&
+               inteira.erro == simples.erro,
+           "a run read whole is the same as one read in pieces", inteira.saida);
 
     // A read error where the bytes end: the run is the same up to there and
     // stops at the error, or it never got there.

@@ -22,6 +22,32 @@ bool branco(int c)
     return c <= ' ' && (c == ' ' || (c >= '\t' && c <= '\r'));  // \t \n \v \f \r
 }
 
+// Whether the 16 bytes at s all are white space, or none is. Where the
+// compiler has vector types (GCC and Clang, on any processor) that is a few
+// vector instructions for all 16 bytes, and the same on either byte order;
+// elsewhere the callers look at each byte.
+struct Dezesseis {
+    bool todos_brancos;
+    bool nenhum_branco;
+};
+#if defined(__GNUC__)
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
+Dezesseis dezesseis(const char* s)
+{
+    Bytes16 v;
+    memcpy(&v, s, sizeof v);
+    const auto b = (v == ' ') | (v - 9 <= 4);  // 0xFF in each lane of \t \n \v \f \r or space
+    uint64_t m[2];
+    memcpy(m, &b, sizeof m);
+    return {(m[0] & m[1]) == ~uint64_t{0}, (m[0] | m[1]) == 0};
+}
+#else
+Dezesseis dezesseis(const char* /*s*/)
+{
+    return {false, false};
+}
+#endif
+
 // Each byte's value as a digit of base 16 or below; 16 for a byte that is
 // none.
 struct Digitos {
@@ -75,17 +101,25 @@ public:
     // cppcheck-suppress uninitMemberVar
     Saida(Es& es, int canal) : es_(es), canal_(canal) {}
 
-    // What is written between two flushes always fits: a prompt, the whole
-    // report (7 lines of at most 24 bytes) or the messages of a stop (two at
-    // most, under 100 bytes each). The bound only keeps the copy inside the
-    // buffer.
+    // What the program writes between two flushes fits the buffer: a
+    // prompt, the whole report (7 lines of at most 24 bytes) or the messages
+    // of a stop (two at most, under 100 bytes each). Should more ever come,
+    // what is pending goes first. Every piece is a literal or a number, so
+    // that it fits by itself.
     void escrever(const char* s, size_t n)
     {
-        const size_t k = n < sizeof pendente_ - usado_ ? n : sizeof pendente_ - usado_;
-        memcpy(pendente_ + usado_, s, k);
-        usado_ += k;
+        if (n > sizeof pendente_ - usado_) {
+            entregar(pendente_, usado_);
+            usado_ = 0;
+        }
+        memcpy(pendente_ + usado_, s, n);
+        usado_ += n;
     }
-    template <size_t N> void escrever(const char (&s)[N]) { escrever(s, N - 1); }
+    template <size_t N> void escrever(const char (&s)[N])
+    {
+        static_assert(N - 1 <= sizeof pendente_, "a literal fits the buffer");
+        escrever(s, N - 1);
+    }
     void escrever(int v)
     {
         char d[sizeof "-2147483648" - 1];
@@ -271,6 +305,14 @@ Leitor::Estado Leitor::numero(int& x)
     int c = em(p);
     while (branco(c)) {
         c = em(++p);
+        // A run of white space is passed 16 bytes at a time; a lone line
+        // end between answers is not worth it.
+        if (branco(c)) {
+            while (fim_ - p >= 16 && dezesseis(buf_ + p).todos_brancos) {
+                p += 16;
+            }
+            c = em(p);
+        }
     }
     if (c < 0) {
         pos_ = p;
@@ -319,9 +361,12 @@ void Leitor::descartar()
 {
     size_t p = pos_;
     for (;;) {
+        while (fim_ - p >= 16 && dezesseis(buf_ + p).nenhum_branco) {
+            p += 16;
+        }
         while (p < fim_) {
             if (branco(static_cast<unsigned char>(buf_[p++]))) {
-                pos_ = p;
+                pos_ = p;  // the white space that ends the word goes with it
                 return;
             }
         }

@@ -161,6 +161,16 @@ CASES = [
          COUNT + throw(*range(1, 16)) + report(15, 0, 0, 0, 0, 0)),
     Case("upper-case hexadecimal letters: count 0xA", b"0xA" + b" 1" * 10,
          COUNT + throw(*range(1, 11)) + report(0, 10, 0, 0, 0, 0)),
+    *[Case(f"{ws!r} alone among 16 bytes ends an unreadable word", b"abcdefghij" + ws + b"0x1f0 1 4",
+           COUNT * 3 + throw(1) + report(0, 0, 0, 0, 1, 0)) for ws in WHITE_SPACE],
+    *[Case(f"{c!r} among 16 bytes after white space is no white space", b"  " + c * 15 + b"1 4",
+           COUNT * 2 + throw(1) + b"\n", 1, END)
+      for c in [b"\x00", b"\x08", b"\x0e", b"\x1f", b"!", b"\x89", b"\x8d", b"\xa0"]],
+    *[Case(f"white space up to byte {end}, then a number", b"\n" + b" \t" * ((end - 1) // 2)
+           + b"\r" * ((end - 1) % 2) + b"1 4", COUNT + throw(1) + report(0, 0, 0, 0, 1, 0))
+      for end in range(4088, 4104)],
+    *[Case(f"an unreadable word up to byte {end}", b"x" * end + b" 1 4",
+           COUNT * 2 + throw(1) + report(0, 0, 0, 0, 1, 0)) for end in range(4088, 4104)],
     Case("an unreadable word up to byte 4096, then a NUL that starts the next read",
          b" " * 4090 + b"abcdef\x00gh 1 4", COUNT * 2 + throw(1) + report(0, 0, 0, 0, 1, 0)),
     Case("unreadable result asks the same throw again", b"2 1 x9 2\n",
