@@ -278,9 +278,8 @@ int parar(Parada p, Saida& saida, const Leitor& leitor, Es& es)
 
 }  // namespace
 
-int Leitor::encher(size_t& p)
+int Leitor::encher()
 {
-    p = 0;
     fim_ = 0;
     if (parada_ != Estado::numero) {
         return -1;
@@ -308,9 +307,7 @@ Leitor::Estado Leitor::numero(int& x)
         // A run of white space is passed 16 bytes at a time; a lone line
         // end between answers is not worth it.
         if (branco(c)) {
-            while (fim_ - p >= 16 && dezesseis(buf_ + p).todos_brancos) {
-                p += 16;
-            }
+            p = passar_brancos(p);
             c = em(p);
         }
     }
@@ -335,15 +332,14 @@ Leitor::Estado Leitor::numero(int& x)
         }
     }
     // A number ends only where its digits end. Past the range of int the
-    // value stops growing and the number is refused; leading zeros keep it
-    // at 0, so any number of them is fine.
+    // value stays just past it, and the number is refused; leading zeros
+    // keep it at 0, so any number of them is fine.
     const int64_t limite = int64_t{INT_MAX} + (negativo ? 1 : 0);
     int64_t v = 0;
     for (int d = digito(c, base); d >= 0; d = digito(c, base)) {
         algum_digito = true;
-        if (v <= limite) {
-            v = v * base + d;
-        }
+        v = v * base + d;
+        v = v > limite ? limite + 1 : v;
         c = em(++p);
     }
     pos_ = p;
@@ -355,6 +351,14 @@ Leitor::Estado Leitor::numero(int& x)
     }
     x = static_cast<int>(negativo ? -v : v);
     return Estado::numero;
+}
+
+size_t Leitor::passar_brancos(size_t p) const
+{
+    while (fim_ - p >= 16 && dezesseis(buf_ + p).todos_brancos) {
+        p += 16;
+    }
+    return p;
 }
 
 void Leitor::descartar()
@@ -370,7 +374,8 @@ void Leitor::descartar()
                 return;
             }
         }
-        if (encher(p) < 0) {
+        p = 0;
+        if (encher() < 0) {
             pos_ = p;
             return;
         }

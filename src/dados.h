@@ -39,8 +39,19 @@ private:
     // The byte at p, or -1 where the input stops. Once p has used up the
     // buffer, it is filled again and p moves to its start. The callers keep
     // p in a local, so that the loops over the bytes run in registers.
-    int em(size_t& p) { return p < fim_ ? static_cast<unsigned char>(buf_[p]) : encher(p); }
-    int encher(size_t& p);
+    int em(size_t& p)
+    {
+        if (p < fim_) {
+            return static_cast<unsigned char>(buf_[p]);
+        }
+        p = 0;
+        return encher();
+    }
+    // Fills the buffer; returns its first byte, or -1. Neither it nor the
+    // pass over a run of white space is worth inlining into the reader.
+    [[gnu::noinline]] int encher();
+    // From p, past the white space of the buffer, 16 bytes at a time.
+    [[gnu::noinline]] size_t passar_brancos(size_t p) const;
 
     Es& es_;
     Estado parada_ = Estado::numero;

@@ -54,12 +54,10 @@ struct Estado {
 
 Estado estado{};
 
-Resultado escrever(void* dono, int canal, const char* buf, size_t n)
+// Each byte from 0x80 as the two UTF-8 bytes of the same code point. Out of
+// line, so that the plain path keeps no room for its buffer.
+[[gnu::noinline]] Resultado escrever_utf8(int canal, const char* buf, size_t n)
 {
-    const auto& e = *static_cast<const Estado*>(dono);
-    if (canal < 1 || canal > 2 || !e.utf8[canal]) {
-        return escrever_tudo(canal, buf, n);
-    }
     char u[512];
     size_t k = 0;
     for (size_t i = 0; i < n; ++i) {
@@ -79,6 +77,15 @@ Resultado escrever(void* dono, int canal, const char* buf, size_t n)
         }
     }
     return {n, Causa::nenhuma, 0};
+}
+
+Resultado escrever(void* dono, int canal, const char* buf, size_t n)
+{
+    const auto& e = *static_cast<const Estado*>(dono);
+    if (canal >= 1 && canal <= 2 && e.utf8[canal]) {
+        return escrever_utf8(canal, buf, n);
+    }
+    return escrever_tudo(canal, buf, n);
 }
 
 // The ASCII letters in lower case; the locale is not consulted.
