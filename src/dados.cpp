@@ -11,7 +11,7 @@ static_assert(INT_MAX == 2147483647, "int is 32 bits");
 
 namespace {
 
-template <typename T, size_t N> constexpr int tamanho(const T (&)[N])
+template <typename T, size_t N> constexpr int tamanho(const T (&/*tabela*/)[N])
 {
     return static_cast<int>(N);
 }

@@ -9,7 +9,8 @@
 
 #include "es_posix.h"
 
-extern char** environ;  // POSIX has the program declare it
+// POSIX has the program declare it; some C libraries declare it too.
+extern char** environ;  // NOLINT(readability-redundant-declaration)
 
 namespace {
 
