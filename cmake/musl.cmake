@@ -1,13 +1,23 @@
 # SPDX-License-Identifier: MIT
-# Builds dados against musl (Debian's musl-tools): GCC's compiler with
-# musl's headers and start files in place of glibc's (musl.specs), and no
-# C++ library at all, which the program does not need. The gcc driver,
-# unlike g++, links none. Only the C library's headers are found, so the
+# Builds dados against musl (Debian's musl-tools) as a static PIE: GCC's
+# compiler with musl's headers, start files and C library in place of
+# glibc's, and no C++ library at all, which the program does not need.
+# Only the C library's and the compiler's own headers are found, so the
 # program's sources stay free of any one C++ library's configuration.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_CXX_COMPILER gcc)
+set(musl /usr/lib/x86_64-linux-musl)
+foreach(file include crtbeginS.o crtendS.o libgcc.a)
+  execute_process(COMMAND gcc -print-file-name=${file} OUTPUT_VARIABLE gcc_${file}
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+endforeach()
 # Hardened as Debian hardens its programs: a stack protector, and the
 # relocations read-only once done.
-set(CMAKE_CXX_FLAGS_INIT "-specs=${CMAKE_CURRENT_LIST_DIR}/musl.specs -fstack-protector-strong")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,-z,relro -Wl,-z,now")
+set(CMAKE_CXX_FLAGS_INIT
+    "-nostdinc -isystem /usr/include/x86_64-linux-musl -isystem ${gcc_include} -fstack-protector-strong")
+# The start files come before the objects and the libraries after them:
+# rcrt1.o is musl's start for a static PIE.
+set(CMAKE_EXE_LINKER_FLAGS_INIT
+    "-nostdlib -L${musl} ${musl}/rcrt1.o ${musl}/crti.o ${gcc_crtbeginS.o} -Wl,-z,relro -Wl,-z,now")
+set(CMAKE_CXX_STANDARD_LIBRARIES_INIT "-lc ${gcc_libgcc.a} ${gcc_crtendS.o} ${musl}/crtn.o")
