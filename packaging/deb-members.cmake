@@ -18,8 +18,7 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
     execute_process(COMMAND printf "100644  "
                     COMMAND dd of=${package} bs=1 seek=${mode} conv=notrunc status=none
                     RESULTS_VARIABLE failed)
-    string(REPLACE "0" "" failed "${failed}")
-    string(REPLACE ";" "" failed "${failed}")
+    list(FILTER failed EXCLUDE REGEX "^0$")  # each command's status
     if(failed)
       message(FATAL_ERROR "dados: could not set the mode of a member of ${package}")
     endif()

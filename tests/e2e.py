@@ -251,9 +251,8 @@ def run(program, case, tmp):
         os.set_blocking(stdin, False)
         keep.append(writer)  # so that the pipe is empty, not ended
     elif case.stdin == EPOLL:
-        poller = select.epoll()
-        keep.append(poller)
-        stdin = os.dup(poller.fileno())
+        with select.epoll() as poller:
+            stdin = os.dup(poller.fileno())
     elif case.stdin == CLOSED:
         stdin, closed = subprocess.DEVNULL, closed + [0]
     elif case.pipe:
@@ -297,8 +296,8 @@ def run(program, case, tmp):
         for fd in (stdin, stdout):
             if isinstance(fd, int) and fd >= 0:  # (subprocess.PIPE is -1)
                 os.close(fd)
-        for k in keep:
-            k.close() if hasattr(k, "close") else os.close(k)
+        for fd in keep:
+            os.close(fd)
 
 
 def first_difference(expected, got):
