@@ -5,20 +5,19 @@
 #include <stdint.h>
 #include <string.h>
 
+#include "textos.h"
+
 // The program's own sources need only the C library's headers, so that
 // they build against any C library; an int is the 32 bits it reads.
 static_assert(INT_MAX == 2147483647, "int is 32 bits");
 
 namespace {
 
-template <typename T, size_t N> constexpr int tamanho(const T (&/*tabela*/)[N])
-{
-    return static_cast<int>(N);
-}
+constexpr int lances = 50;  // the room in the table of results, and so the largest count
+constexpr int valores = 7;  // the results accepted, 0 to 6
 
 bool branco(int c)
 {
-    // Most bytes tested are above the space: one comparison rules them out.
     return c <= ' ' && (c == ' ' || (c >= '\t' && c <= '\r'));  // \t \n \v \f \r
 }
 
@@ -77,21 +76,53 @@ int digito(int c, int base)
 }
 
 // Writes v in plain decimal ending at fim; returns where it starts.
-char* decimal(int v, char* fim)
+char* decimal(unsigned v, char* fim)
 {
-    auto u = static_cast<unsigned>(v);
-    if (v < 0) {
-        u = 0U - u;
-    }
     do {
-        *--fim = static_cast<char>('0' + u % 10);
-        u /= 10;
-    } while (u != 0);
-    if (v < 0) {
-        *--fim = '-';
-    }
+        *--fim = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
     return fim;
 }
+
+constexpr size_t comprimento(const char* s)
+{
+    size_t n = 0;
+    while (s[n] != '\0') {
+        ++n;
+    }
+    return n;
+}
+
+constexpr size_t maior(size_t a, size_t b)
+{
+    return a > b ? a : b;
+}
+
+constexpr size_t digitos_de_unsigned = 10;
+
+// The longest words after a message's colon, the system's number included.
+constexpr size_t maior_causa()
+{
+    size_t n = comprimento(textos::erro_de_sistema) + digitos_de_unsigned;
+    for (const auto& c : textos::causas) {
+        if (c.entrada != nullptr) {
+            n = maior(n, maior(comprimento(c.entrada), comprimento(c.saida)));
+        }
+    }
+    return n;
+}
+
+// The most that is written between two flushes: the whole report (a line
+// for each value, each with a count of at most two digits), or the
+// messages of a stop (the cause of the stop, then that of a failed write).
+constexpr size_t linha_do_relatorio =
+    comprimento(textos::valor) + 1 + comprimento(textos::saiu) + 2 + comprimento(textos::vezes);
+constexpr size_t mensagens = maior(comprimento(textos::fim_da_entrada),
+                                   comprimento(textos::erro_de_leitura) + maior_causa() + 1) +
+                             comprimento(textos::erro_de_escrita) + maior_causa() + 1;
+constexpr size_t entre_dois_envios = maior(valores * linha_do_relatorio, mensagens);
+static_assert(lances < 100 && valores <= 10, "the counts have two digits at most, the values one");
 
 // Gathers what is written until the next flush and hands it on in one
 // piece. After the first failure nothing more is written.
@@ -101,35 +132,31 @@ public:
     // cppcheck-suppress uninitMemberVar
     Saida(Es& es, int canal) : es_(es), canal_(canal) {}
 
-    // What the program writes between two flushes fits the buffer: a
-    // prompt, the whole report (7 lines of at most 24 bytes) or the messages
-    // of a stop (two at most, under 100 bytes each). Should more ever come,
-    // what is pending goes first. Every piece is a literal or a number, so
-    // that it fits by itself.
     void escrever(const char* s, size_t n)
     {
-        if (n > sizeof pendente_ - usado_) {
-            entregar(pendente_, usado_);
-            usado_ = 0;
-        }
         memcpy(pendente_ + usado_, s, n);
         usado_ += n;
     }
-    template <size_t N> void escrever(const char (&s)[N])
-    {
-        static_assert(N - 1 <= sizeof pendente_, "a literal fits the buffer");
-        escrever(s, N - 1);
-    }
+    template <size_t N> void escrever(const char (&s)[N]) { escrever(s, N - 1); }
+    void escrever_causa(const char* s) { escrever(s, comprimento(s)); }
+    // Every number written is 0 or more: a throw's number, a value, a count,
+    // a system's error number.
     void escrever(int v)
     {
-        char d[sizeof "-2147483648" - 1];
+        char d[digitos_de_unsigned];
         char* const fim = d + sizeof d;
-        const char* const inicio = decimal(v, fim);
+        const char* const inicio = decimal(static_cast<unsigned>(v), fim);
         escrever(inicio, static_cast<size_t>(fim - inicio));
     }
     bool descarregar()
     {
-        entregar(pendente_, usado_);
+        // No run flushes again after a failure; the test keeps it so.
+        if (usado_ > 0 && ok()) {
+            const Resultado r = es_.escrever(es_.dono, canal_, pendente_, usado_);
+            if (r.causa != Causa::nenhuma) {
+                falha_ = r;
+            }
+        }
         usado_ = 0;
         return ok();
     }
@@ -137,88 +164,26 @@ public:
     const Resultado& falha() const { return falha_; }
 
 private:
-    void entregar(const char* s, size_t n)
-    {
-        if (n > 0 && ok()) {
-            const Resultado r = es_.escrever(es_.dono, canal_, s, n);
-            if (r.causa != Causa::nenhuma) {
-                falha_ = r;
-            }
-        }
-    }
-
     Es& es_;
     int canal_;
     Resultado falha_{};
-    char pendente_[256];
+    char pendente_[entre_dois_envios];
     size_t usado_ = 0;
 };
 
-// The cause after the colon, in plain words; where it matters, what is said
-// of standard input (entrada) differs from what is said of the output.
+// The cause in plain words, after the message's beginning; where it
+// matters, what is said of standard input differs from what is said of the
+// output.
 void escrever_causa(Saida& erro, const Resultado& r, bool entrada)
 {
-    erro.escrever(": ");
-    switch (r.causa) {
-    case Causa::diretorio:
-        erro.escrever("\351 um diret\363rio");
-        break;
-    case Causa::descritor:
-        // Closed, or open the other way only (dados 0>arquivo).
-        if (entrada) {
-            erro.escrever("n\343o est\341 aberta para leitura");
-        } else {
-            erro.escrever("n\343o est\341 aberta para escrita");
-        }
-        break;
-    case Causa::entrada_saida:
-        erro.escrever("falha de entrada e sa\355da no dispositivo");
-        break;
-    case Causa::espaco:
-        erro.escrever("n\343o h\341 espa\347o no dispositivo");
-        break;
-    case Causa::grande:
-        erro.escrever("o arquivo excedeu o tamanho m\341ximo permitido");
-        break;
-    case Causa::cota:
-        erro.escrever("a cota de disco foi excedida");
-        break;
-    case Causa::permissao:
-        erro.escrever("permiss\343o negada");
-        break;
-    case Causa::argumento:
-        if (entrada) {
-            erro.escrever("opera\347\343o inv\341lida para esta entrada");
-        } else {
-            erro.escrever("opera\347\343o inv\341lida para esta sa\355da");
-        }
-        break;
-    case Causa::dispositivo:
-        erro.escrever("o dispositivo n\343o existe ou n\343o responde");
-        break;
-    case Causa::somente_leitura:
-        erro.escrever("o sistema de arquivos s\363 permite leitura");
-        break;
-    case Causa::indisponivel:
-        if (entrada) {
-            erro.escrever("est\341 em modo n\343o bloqueante e n\343o h\341 dados prontos");
-        } else {
-            erro.escrever("est\341 em modo n\343o bloqueante e n\343o aceita dados agora");
-        }
-        break;
-    case Causa::pipe:
-        if (entrada) {
-            erro.escrever("quem escrevia a entrada fechou o pipe");
-        } else {
-            erro.escrever("quem lia a sa\355da fechou o pipe");
-        }
-        break;
-    case Causa::nenhuma:
-    case Causa::outra:
-        erro.escrever("erro de sistema ");
+    const textos::Causas& palavras = textos::causas[static_cast<size_t>(r.causa)];
+    if (palavras.entrada != nullptr) {
+        erro.escrever_causa(entrada ? palavras.entrada : palavras.saida);
+    } else {
+        erro.escrever(textos::erro_de_sistema);
         erro.escrever(r.codigo);
-        break;
     }
+    erro.escrever("\n");
 }
 
 enum class Parada { nenhuma, fim, leitura, escrita };
@@ -256,11 +221,10 @@ int parar(Parada p, Saida& saida, const Leitor& leitor, Es& es)
 {
     Saida erro(es, 2);
     if (p == Parada::fim) {
-        erro.escrever("dados: a entrada terminou antes de todas as respostas\n");
+        erro.escrever(textos::fim_da_entrada);
     } else if (p == Parada::leitura) {
-        erro.escrever("dados: erro ao ler a entrada");
+        erro.escrever(textos::erro_de_leitura);
         escrever_causa(erro, leitor.falha(), true);
-        erro.escrever("\n");
     }
     if (p != Parada::escrita) {
         // Ends the prompt line, so that a terminal's next line starts clean.
@@ -268,9 +232,8 @@ int parar(Parada p, Saida& saida, const Leitor& leitor, Es& es)
         saida.descarregar();
     }
     if (!saida.ok()) {
-        erro.escrever("dados: erro ao escrever na sa\355da");
+        erro.escrever(textos::erro_de_escrita);
         escrever_causa(erro, saida.falha(), false);
-        erro.escrever("\n");
     }
     erro.descarregar();
     return 1;
@@ -387,23 +350,22 @@ int dados(Es& es)
     Leitor leitor(es);
     Saida saida(es, 1);
     int n = 0;
-    int dado[50];
+    int dado[lances];
     // One counter for each result that is accepted, 0 to 6; the line for 6 is
     // shown only when a 6 came out.
-    int cont[7] = {};
+    int cont[valores] = {};
 
     Parada p = perguntar(
-        saida, leitor, [&] { saida.escrever("Entre com o numero de lan\347amentos:\t"); }, 1,
-        tamanho(dado), n);
+        saida, leitor, [&] { saida.escrever(textos::contagem); }, 1, lances, n);
 
     for (int i = 0; i < n && p == Parada::nenhuma; ++i) {
         int x = 0;
         const auto pergunta = [&] {
-            saida.escrever("Entre com o resultado do lance  ");
+            saida.escrever(textos::lance);
             saida.escrever(i + 1);
-            saida.escrever(":\t");
+            saida.escrever(textos::lance_fim);
         };
-        p = perguntar(saida, leitor, pergunta, 0, tamanho(cont) - 1, x);
+        p = perguntar(saida, leitor, pergunta, 0, valores - 1, x);
         dado[i] = x;
     }
 
@@ -411,13 +373,13 @@ int dados(Es& es)
         for (int i = 0; i < n; ++i) {
             ++cont[dado[i]];
         }
-        for (int i = 0; i < tamanho(cont); ++i) {
+        for (int i = 0; i < valores; ++i) {
             if (i < 6 || cont[i] > 0) {
-                saida.escrever("Valor  ");
+                saida.escrever(textos::valor);
                 saida.escrever(i);
-                saida.escrever(" saiu:\t");
+                saida.escrever(textos::saiu);
                 saida.escrever(cont[i]);
-                saida.escrever(" vezes\n");
+                saida.escrever(textos::vezes);
             }
         }
         if (!saida.descarregar()) {

@@ -19,6 +19,9 @@ class Leitor {
 public:
     enum class Estado { numero, invalido, fim, erro };
 
+    // The most that one read asks for.
+    static constexpr size_t capacidade = 4096;
+
     // The buffer's bytes are read only once a read has filled them.
     // cppcheck-suppress uninitMemberVar
     explicit Leitor(Es& es) : es_(es) {}
@@ -37,8 +40,7 @@ public:
 
 private:
     // The byte at p, or -1 where the input stops. Once p has used up the
-    // buffer, it is filled again and p moves to its start. The callers keep
-    // p in a local, so that the loops over the bytes run in registers.
+    // buffer, it is filled again and p moves to its start.
     int em(size_t& p)
     {
         if (p < fim_) {
@@ -47,8 +49,7 @@ private:
         p = 0;
         return encher();
     }
-    // Fills the buffer; returns its first byte, or -1. Neither it nor the
-    // pass over a run of white space is worth inlining into the reader.
+    // Fills the buffer; returns its first byte, or -1.
     [[gnu::noinline]] int encher();
     // From p, past the white space of the buffer, 16 bytes at a time.
     [[gnu::noinline]] size_t passar_brancos(size_t p) const;
@@ -58,5 +59,5 @@ private:
     Resultado falha_{};
     size_t pos_ = 0;
     size_t fim_ = 0;
-    char buf_[4096];
+    char buf_[capacidade];
 };

@@ -50,7 +50,7 @@ Es es_padrao();
 // Called as the run ends, after its last message. On Windows a console
 // window made for this run alone would close at once, taking the report
 // with it: there the user is asked to press Enter first.
-void es_fim(Es& es);
+void es_fim();
 
 // The cause of a failure that the C library gives as errno e.
 Causa causa_errno(int e);

@@ -3,14 +3,13 @@
 // retried where a signal interrupted them; and the text in UTF-8 for a
 // terminal whose locale says UTF-8.
 #include <errno.h>
+#include <stdlib.h>
 #include <string.h>
+#include <strings.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include "es_posix.h"
-
-// POSIX has the program declare it; some C libraries declare it too.
-extern char** environ;  // NOLINT(readability-redundant-declaration)
 
 namespace {
 
@@ -48,9 +47,10 @@ Resultado escrever_tudo(int canal, const char* buf, size_t n)
     return {n, Causa::nenhuma, 0};
 }
 
-// Which of standard output (1) and error (2) get their text in UTF-8.
+// Whether standard output and standard error get their text in UTF-8.
 struct Estado {
-    bool utf8[3];
+    bool utf8_saida;
+    bool utf8_erro;
 };
 
 Estado estado{};
@@ -83,34 +83,10 @@ Estado estado{};
 Resultado escrever(void* dono, int canal, const char* buf, size_t n)
 {
     const auto& e = *static_cast<const Estado*>(dono);
-    if (canal >= 1 && canal <= 2 && e.utf8[canal]) {
+    if (canal == STDOUT_FILENO ? e.utf8_saida : e.utf8_erro) {
         return escrever_utf8(canal, buf, n);
     }
     return escrever_tudo(canal, buf, n);
-}
-
-// The ASCII letters in lower case; the locale is not consulted.
-bool igual_sem_caixa(const char* s, size_t n, const char* minusculas)
-{
-    for (size_t i = 0; i < n; ++i) {
-        const char c = s[i] >= 'A' && s[i] <= 'Z' ? static_cast<char>(s[i] - 'A' + 'a') : s[i];
-        if (c != minusculas[i] || minusculas[i] == '\0') {
-            return false;
-        }
-    }
-    return minusculas[n] == '\0';
-}
-
-// What follows the prefix p ("NAME=") in s, or nullptr where s does not
-// start with it.
-const char* depois_de(const char* s, const char* p)
-{
-    for (; *p != '\0'; ++s, ++p) {
-        if (*s != *p) {
-            return nullptr;
-        }
-    }
-    return s;
 }
 
 void devolver(void* /*dono*/, size_t n)
@@ -136,35 +112,23 @@ bool locale_utf8(const char* lc_all, const char* lc_ctype, const char* lang)
     const char* codigo = ponto != nullptr ? ponto + 1 : nome;
     const char* arroba = strchr(codigo, '@');
     const size_t n = arroba != nullptr ? static_cast<size_t>(arroba - codigo) : strlen(codigo);
-    return igual_sem_caixa(codigo, n, "utf-8") || igual_sem_caixa(codigo, n, "utf8");
+    // The ASCII letters in either case: the program never sets a locale.
+    return (n == 5 && strncasecmp(codigo, "utf-8", n) == 0) ||
+           (n == 4 && strncasecmp(codigo, "utf8", n) == 0);
 }
 
 Es es_posix(bool utf8_saida, bool utf8_erro)
 {
-    estado = Estado{{false, utf8_saida, utf8_erro}};
+    estado = Estado{utf8_saida, utf8_erro};
     return {ler, escrever, devolver, &estado};
 }
 
 // A pipe or a file gets the bytes as they are, whatever the locale; and
-// isatty is asked only where the locale says UTF-8. The three variables are
-// found in one pass over the environment, each at its first setting, as
-// getenv would find it.
+// isatty is asked only where the locale says UTF-8.
 Es es_padrao()
 {
-    const char* valor[3] = {nullptr, nullptr, nullptr};  // LC_ALL, LC_CTYPE, LANG
-    const char* const nomes[3] = {"LC_ALL=", "LC_CTYPE=", "LANG="};
-    for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
-        if (**e != 'L') {
-            continue;  // most variables: one comparison
-        }
-        for (int k = 0; k < 3; ++k) {
-            if (valor[k] == nullptr) {
-                valor[k] = depois_de(*e, nomes[k]);
-            }
-        }
-    }
-    const bool utf8 = locale_utf8(valor[0], valor[1], valor[2]);
+    const bool utf8 = locale_utf8(getenv("LC_ALL"), getenv("LC_CTYPE"), getenv("LANG"));
     return es_posix(utf8 && isatty(STDOUT_FILENO) == 1, utf8 && isatty(STDERR_FILENO) == 1);
 }
 
-void es_fim(Es& /*es*/) {}
+void es_fim() {}

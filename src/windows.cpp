@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include "es_windows.h"
+#include "textos.h"
 
 namespace {
 
@@ -249,16 +250,16 @@ Es es_windows(Consola& c)
     return {ler, escrever, devolver, &estado};
 }
 
-void es_fim(Es& es)
+void es_fim()
 {
-    Consola& c = *static_cast<Estado*>(es.dono)->consola;
+    Consola& c = *estado.consola;
     void* const saida = c.qual(1);
     void* const entrada = c.qual(0);
     if (saida == nullptr || entrada == nullptr || c.processos() != 1) {
         return;  // a shared console, a file or a pipe: nothing changes
     }
-    static const char linha[] = "Pressione Enter para fechar a janela.\n";
-    if (escrever_consola(c, saida, linha, sizeof linha - 1).causa == Causa::nenhuma) {
+    if (escrever_consola(c, saida, textos::fechar_janela, sizeof textos::fechar_janela - 1).causa ==
+        Causa::nenhuma) {
         c.esperar(entrada);
     }
 }

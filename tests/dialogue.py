@@ -19,15 +19,10 @@ import tty
 
 WAIT = 10  # seconds for any one piece of output
 
-COUNT = b"Entre com o numero de lan\xe7amentos:\t"
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from textos import COUNT, END, IS_A_DIRECTORY, READ_ERROR, report, throw  # noqa: E402
 
-
-def throw(k):
-    return b"Entre com o resultado do lance  %d:\t" % k
-
-
-REPORT = (b"Valor  0 saiu:\t1 vezes\nValor  1 saiu:\t0 vezes\nValor  2 saiu:\t0 vezes\n"
-          b"Valor  3 saiu:\t2 vezes\nValor  4 saiu:\t0 vezes\nValor  5 saiu:\t1 vezes\n")
+REPORT = report(1, 0, 0, 2, 0, 1)
 
 # (what the program must have written, what the user then types)
 STEPS = [
@@ -110,7 +105,7 @@ def end_of_file_key_on_a_terminal(program, typed):
             proc.kill()
             proc.wait()
     expected = COUNT + throw(1) + throw(2) + throw(2) + b"\n"
-    if (out, proc.returncode) != (expected, 1) or not errors.startswith(b"dados: "):
+    if (out, proc.returncode, errors) != (expected, 1, END):
         print(f"FAIL at the terminal after {typed!r}: output {out!r}, status {proc.returncode}, "
               f"stderr {errors!r}")
         return 1
@@ -122,10 +117,7 @@ def utf8(latin1):
     return latin1.decode("latin-1").encode("utf-8")
 
 
-SESSION = COUNT + throw(1) + b"Valor  0 saiu:\t0 vezes\nValor  1 saiu:\t0 vezes\n" \
-    b"Valor  2 saiu:\t0 vezes\nValor  3 saiu:\t0 vezes\nValor  4 saiu:\t1 vezes\n" \
-    b"Valor  5 saiu:\t0 vezes\n"
-IS_A_DIRECTORY = b"dados: erro ao ler a entrada: \xe9 um diret\xf3rio\n"
+SESSION = COUNT + throw(1) + report(0, 0, 0, 0, 1, 0)
 
 # (the environment, what the terminal shows); the answers come from a pipe.
 LOCALES = [
@@ -192,7 +184,7 @@ def letters_on_a_terminal(program):
     directory = os.open("/", os.O_RDONLY)
     shown, out, status = on_a_terminal(program, {"LANG": "C.UTF-8"}, directory, 2)
     os.close(directory)
-    if (shown, out, status) != (utf8(IS_A_DIRECTORY), COUNT + b"\n", 1):
+    if (shown, out, status) != (utf8(READ_ERROR + IS_A_DIRECTORY), COUNT + b"\n", 1):
         print(f"FAIL with only standard error on a terminal: shown {shown!r}, stdout {out!r}, "
               f"status {status}")
         failed = 1

@@ -15,9 +15,10 @@ struct Dupla {
     static constexpr std::size_t variado = 0;  // pieces of 1 to 7 bytes, by position
 
     std::string entrada;
-    std::size_t pedaco = 4096;  // at most this many bytes a read, or variado
-    Resultado erro_no_fim{};    // what a read past the input gives
-    int falha_desde = 0;        // every write from this one on fails (from 1)
+    std::size_t pedaco = 4096;         // at most this many bytes a read, or variado
+    std::vector<std::size_t> pedacos;  // where given: at most pedacos[k] bytes in read k
+    Resultado erro_no_fim{};           // what a read past the input gives
+    int falha_desde = 0;               // every write from this one on fails (from 1)
     Resultado erro_de_escrita{0, Causa::espaco, 28};
 
     std::size_t lido = 0;
@@ -40,7 +41,10 @@ struct Dupla {
         if (d.lido == d.entrada.size()) {
             return d.erro_no_fim;
         }
-        const std::size_t pedaco = d.pedaco == variado ? 1 + d.lido % 7 : d.pedaco;
+        const std::size_t leitura = d.saida_a_cada_leitura.size() - 1;
+        const std::size_t pedaco = leitura < d.pedacos.size() ? d.pedacos[leitura]
+                                   : d.pedaco == variado      ? 1 + d.lido % 7
+                                                              : d.pedaco;
         const std::size_t k = std::min({n, pedaco, d.entrada.size() - d.lido});
         d.entrada.copy(buf, k, d.lido);
         d.lido += k;

@@ -27,27 +27,10 @@ FIXTURES = Path(__file__).resolve().parent / "fixtures"
 TIMEOUT = 20  # seconds; a run that needs more is hung
 WARM_UP = 300  # seconds for an emulator's first run
 
-COUNT = b"Entre com o numero de lan\xe7amentos:\t"
-END = b"dados: a entrada terminou antes de todas as respostas\n"
-READ_ERROR = b"dados: erro ao ler a entrada: "
-WRITE_ERROR = b"dados: erro ao escrever na sa\xedda: "
-IS_A_DIRECTORY = b"\xe9 um diret\xf3rio\n"
-NOT_FOR_READING = b"n\xe3o est\xe1 aberta para leitura\n"
-NOT_FOR_WRITING = b"n\xe3o est\xe1 aberta para escrita\n"
-NO_SPACE = b"n\xe3o h\xe1 espa\xe7o no dispositivo\n"
-NOT_READY = b"est\xe1 em modo n\xe3o bloqueante e n\xe3o h\xe1 dados prontos\n"
-INVALID_INPUT = b"opera\xe7\xe3o inv\xe1lida para esta entrada\n"
-READER_CLOSED = b"quem lia a sa\xedda fechou o pipe\n"
-TOO_LARGE = b"o arquivo excedeu o tamanho m\xe1ximo permitido\n"
-
-
-def throw(*numbers):
-    return b"".join(b"Entre com o resultado do lance  %d:\t" % k for k in numbers)
-
-
-def report(*counts):
-    """The report lines for the counts of the values 0, 1, ... in order."""
-    return b"".join(b"Valor  %d saiu:\t%d vezes\n" % (v, c) for v, c in enumerate(counts))
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from textos import (COUNT, END, INVALID_INPUT, IS_A_DIRECTORY, NO_SPACE,  # noqa: E402
+                    NOT_FOR_READING, NOT_FOR_WRITING, NOT_READY, PIPE_CLOSED, READ_ERROR,
+                    TOO_LARGE, WRITE_ERROR, report, throw)
 
 
 def fixture(name):
@@ -177,7 +160,10 @@ CASES = [
          COUNT + throw(1, 2, 2) + report(0, 1, 1, 0, 0, 0)),
     Case("empty input", b"", COUNT + b"\n", 1, END),
     Case("only white space", b" \t\n\v\f\r\n", COUNT + b"\n", 1, END),
-    Case("input ends before the last result", b"2 1\n", COUNT + throw(1, 2) + b"\n", 1, END),
+    Case("input ends before the last result", b"2 1\n", COUNT + throw(1, 2) + b"\n", 1, END,
+         rest=b""),
+    Case("one byte is left to the next reader", b"1 4\n",
+         COUNT + throw(1) + report(0, 0, 0, 0, 1, 0), rest=b"\n"),
     Case("0x at the end of the input", b"0x", COUNT * 2 + b"\n", 1, END),
     Case("a NUL, then the end of the input", b"1 \x00", COUNT + throw(1, 1) + b"\n", 1, END),
     Case("an unreadable last word, then the end", b"2 1 -", COUNT + throw(1, 2, 2) + b"\n", 1, END),
@@ -200,7 +186,7 @@ CASES = [
     Case("standard output is closed", fixture("tipica.in"), None, 1, WRITE_ERROR + NOT_FOR_WRITING,
          sink=CLOSED),
     Case("standard output's reader is gone, SIGPIPE ignored", fixture("tipica.in"), None, 1,
-         WRITE_ERROR + READER_CLOSED, sink=READER_GONE, posix_only="no SIGPIPE on Windows"),
+         WRITE_ERROR + PIPE_CLOSED, sink=READER_GONE, posix_only="no SIGPIPE on Windows"),
     Case("standard output is past the size limit, SIGXFSZ ignored", fixture("tipica.in"), None,
          1, WRITE_ERROR + TOO_LARGE, sink=SIZE_LIMIT, posix_only="no ulimit on Windows"),
 ]
@@ -288,7 +274,10 @@ def run(program, case, tmp):
         result = subprocess.run([*program, *case.args], stdin=stdin, stdout=stdout,
                                 stderr=subprocess.PIPE, timeout=TIMEOUT, preexec_fn=close_fds,
                                 input=case.stdin if case.pipe else None)
-        if case.rest is not None:
+        if case.rest is not None and not case.pipe:
+            # Where the file was left, and so what the next reader gets: a
+            # position past the end would read as nothing too.
+            result.left_at = os.lseek(stdin, 0, os.SEEK_CUR)
             with os.fdopen(os.dup(stdin), "rb") as rest:
                 result.rest = rest.read()
         return result
@@ -329,6 +318,10 @@ def check(program, case, tmp, emulated=False):
     if case.rest is not None and result.rest != case.rest:
         problems.append("the input left to the next reader, "
                         + first_difference(case.rest, result.rest))
+    if case.rest is not None and not case.pipe \
+            and result.left_at != len(case.stdin) - len(case.rest):
+        problems.append(f"the input left at byte {result.left_at}, expected "
+                        f"{len(case.stdin) - len(case.rest)}")
     if result.returncode != case.status:
         problems.append(f"exit status {result.returncode}, expected {case.status}")
     return problems

@@ -251,6 +251,10 @@ TEST(Locale, SaysUtf8AsPosixNamesIt)
         {nullptr, nullptr, "C.UTF-16", false},
         {nullptr, nullptr, "C.UTF-8x", false},
         {nullptr, nullptr, "C.UTF", false},
+        {nullptr, nullptr, "C.UTF-7", false},  // the same length as UTF-8, one byte off
+        {nullptr, nullptr, "C.XTF-8", false},
+        {nullptr, nullptr, "C.UTF_8", false},
+        {nullptr, nullptr, "C.utf7", false},
         {nullptr, nullptr, "", false},
         {nullptr, nullptr, nullptr, false},
     };

@@ -16,7 +16,7 @@ constexpr const char* kFim = "dados: a entrada terminou antes de todas as respos
 constexpr const char* kErroEscrita =
     "dados: erro ao escrever na sa\355da: n\343o h\341 espa\347o no dispositivo\n";
 constexpr const char* kErroLeitura =
-    "dados: erro ao ler a entrada: falha de entrada e sa\355da no dispositivo\n";
+    "dados: erro ao ler a entrada: erro de entrada/sa\355da no dispositivo\n";
 
 std::string lance(int k)
 {
@@ -57,6 +57,25 @@ TEST(Run, EveryReadFindsAWholePromptDelivered)
             ASSERT_GE(entregue, 2U) << "pieces of " << pedaco;
             EXPECT_EQ(d.saida.substr(entregue - 2, 2), ":\t") << "pieces of " << pedaco;
         }
+    }
+}
+
+// One answer a read: each read comes just after the prompt it answers,
+// with that prompt's own throw number, and nothing of the next one.
+TEST(Run, EachReadComesAfterItsOwnPrompt)
+{
+    Dupla d;
+    d.entrada = fixture("tipica.in");
+    d.pedacos = {2, 2, 2, 2, 2, 2, 2};  // "0\n", "4\n", ... one answer each
+    const std::string prompts[] = {contagem(), contagem(), lance(1), lance(2),
+                                   lance(2),   lance(3),   lance(4)};
+
+    EXPECT_EQ(rodar(d), 0);
+    ASSERT_EQ(d.saida_a_cada_leitura.size(), 7U);
+    std::string antes;
+    for (std::size_t k = 0; k < 7; ++k) {
+        antes += prompts[k];
+        EXPECT_EQ(d.saida.substr(0, d.saida_a_cada_leitura[k]), antes) << "read " << k + 1;
     }
 }
 
@@ -141,25 +160,28 @@ TEST(Run, EveryCauseHasItsWords)
         {Causa::diretorio, "\351 um diret\363rio", "\351 um diret\363rio"},
         {Causa::descritor, "n\343o est\341 aberta para leitura",
          "n\343o est\341 aberta para escrita"},
-        {Causa::entrada_saida, "falha de entrada e sa\355da no dispositivo",
-         "falha de entrada e sa\355da no dispositivo"},
+        {Causa::entrada_saida, "erro de entrada/sa\355da no dispositivo",
+         "erro de entrada/sa\355da no dispositivo"},
         {Causa::espaco, "n\343o h\341 espa\347o no dispositivo",
          "n\343o h\341 espa\347o no dispositivo"},
         {Causa::grande, "o arquivo excedeu o tamanho m\341ximo permitido",
          "o arquivo excedeu o tamanho m\341ximo permitido"},
         {Causa::cota, "a cota de disco foi excedida", "a cota de disco foi excedida"},
         {Causa::permissao, "permiss\343o negada", "permiss\343o negada"},
-        {Causa::argumento, "opera\347\343o inv\341lida para esta entrada",
-         "opera\347\343o inv\341lida para esta sa\355da"},
+        {Causa::argumento, "opera\347\343o inv\341lida na entrada padr\343o",
+         "opera\347\343o inv\341lida na sa\355da padr\343o"},
         {Causa::dispositivo, "o dispositivo n\343o existe ou n\343o responde",
          "o dispositivo n\343o existe ou n\343o responde"},
         {Causa::somente_leitura, "o sistema de arquivos s\363 permite leitura",
          "o sistema de arquivos s\363 permite leitura"},
-        {Causa::indisponivel, "est\341 em modo n\343o bloqueante e n\343o h\341 dados prontos",
+        {Causa::indisponivel,
+         "est\341 em modo n\343o bloqueante e n\343o h\341 dados dispon\355veis",
          "est\341 em modo n\343o bloqueante e n\343o aceita dados agora"},
-        {Causa::pipe, "quem escrevia a entrada fechou o pipe", "quem lia a sa\355da fechou o pipe"},
+        {Causa::pipe, "o pipe foi fechado do outro lado", "o pipe foi fechado do outro lado"},
         {Causa::outra, "erro de sistema 71", "erro de sistema 71"},
     };
+    // A row for every cause, and each cause once.
+    ASSERT_EQ(sizeof casos / sizeof casos[0], static_cast<std::size_t>(Causa::outra));
     for (const auto& caso : casos) {
         const Resultado erro{0, caso.causa, 71};
         Dupla leitura;
@@ -222,6 +244,67 @@ TEST(Run, UnusedInputIsHandedBack)
                 << caso.entrada << ", pieces of " << pedaco;
         }
     }
+}
+
+// White space and words at each of the 16 places of a block inside one
+// read: runs of 16 to 48 bytes of each make-up around a number and a word.
+// First a count of 0 (as many zeros as it takes to end it at each place),
+// refused; then, between the runs, a count of 1 and a result of 4.
+TEST(Run, BlocksOfSixteenAtEveryPlace)
+{
+    const std::string feitios[] = {" ", "\t\n", " \t\r\n\v\f"};
+    const std::string relatorio = lance(1) + "Valor  0 saiu:\t0 vezes\nValor  1 saiu:\t0 vezes\n"
+                                             "Valor  2 saiu:\t0 vezes\nValor  3 saiu:\t0 vezes\n"
+                                             "Valor  4 saiu:\t1 vezes\nValor  5 saiu:\t0 vezes\n";
+    int casos = 0;
+    for (std::size_t lugar = 0; lugar < 16; ++lugar) {
+        for (std::size_t n = 16; n <= 48; ++n) {
+            for (const std::string& feitio : feitios) {
+                std::string b;
+                for (std::size_t k = 0; k < n; ++k) {
+                    b += feitio[k % feitio.size()];
+                }
+                const std::string zeros(lugar + 1, '0');
+                const std::string palavra(n - 15, 'z');
+                const struct {
+                    std::string entrada;
+                    int contagens;
+                } depois[] = {
+                    {zeros + b + "1" + b + "4" + b, 2},
+                    {zeros + b + palavra + b + "1" + b + "4" + b, 3},
+                    {zeros + " " + palavra + " 1" + b + "4", 3},
+                    {zeros + " " + palavra + " " + std::string(14, 'z') + b + "1 4", 4},
+                };
+                for (const auto& caso : depois) {
+                    Dupla d;
+                    d.entrada = caso.entrada;
+                    rodar(d);
+                    std::string esperado;
+                    for (int k = 0; k < caso.contagens; ++k) {
+                        esperado += contagem();
+                    }
+                    ASSERT_EQ(d.saida, esperado + relatorio)
+                        << "at place " << lugar << ", " << n
+                        << " bytes of white space: " << ::testing::PrintToString(caso.entrada);
+                    ++casos;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(casos, 16 * 33 * 3 * 4);
+}
+
+// A read shorter than one before it leaves that one's bytes past its end:
+// the reader must never take them for input.
+TEST(Run, ShorterReadLeavesNoOldBytes)
+{
+    Dupla d;
+    d.entrada = "00 0\nxyz 1 4\n";
+    d.pedacos = {5, 2, 7};
+    EXPECT_EQ(rodar(d), 0);
+    // 00, 0 and xyz are refused; then a count of 1.
+    EXPECT_EQ(d.saida.substr(0, 4 * contagem().size() + lance(1).size()),
+              contagem() + contagem() + contagem() + contagem() + lance(1));
 }
 
 }  // namespace

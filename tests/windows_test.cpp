@@ -184,8 +184,8 @@ TEST(Consola, MadeForThisRunWaitsForEnter)
         tela.processos_ = processos;
         Tela::ativa = &tela;
         Consola c = tela.consola();
-        Es es = es_windows(c);
-        es_fim(es);
+        es_windows(c);
+        es_fim();
         if (processos == 1) {
             EXPECT_TRUE(tela.recebido == L"Pressione Enter para fechar a janela.\r\n");
             EXPECT_EQ(tela.esperas, 1);

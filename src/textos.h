@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: MIT
+// Every word the user reads, in ISO 8859-1: the prompts, the report's
+// pieces, the messages and their causes, and a console window's last line.
+// The dialogue and the platform files decide when each is said; this file
+// says what. The numbers between the pieces are written in decimal.
+#pragma once
+
+#include <stddef.h>
+
+#include "es.h"
+
+namespace textos {
+
+constexpr char contagem[] = "Entre com o numero de lan\347amentos:\t";
+constexpr char lance[] = "Entre com o resultado do lance  ";  // then the throw's number
+constexpr char lance_fim[] = ":\t";
+
+// Each report line: valor, the value, saiu, its count, vezes.
+constexpr char valor[] = "Valor  ";
+constexpr char saiu[] = " saiu:\t";
+constexpr char vezes[] = " vezes\n";
+
+constexpr char fim_da_entrada[] = "dados: a entrada terminou antes de todas as respostas\n";
+constexpr char erro_de_leitura[] = "dados: erro ao ler a entrada: ";
+constexpr char erro_de_escrita[] = "dados: erro ao escrever na sa\355da: ";
+constexpr char erro_de_sistema[] = "erro de sistema ";  // then the system's number
+
+// A console window made for the run alone asks this before it closes.
+constexpr char fechar_janela[] = "Pressione Enter para fechar a janela.\n";
+
+// What each Causa says, after the colon, of standard input and of standard
+// output. nenhuma and outra have no words: the system's number stands in.
+struct Causas {
+    const char* entrada;
+    const char* saida;
+};
+constexpr Causas causas[] = {
+    {nullptr, nullptr},                                                            // nenhuma
+    {"\351 um diret\363rio", "\351 um diret\363rio"},                              // diretorio
+    {"n\343o est\341 aberta para leitura", "n\343o est\341 aberta para escrita"},  // descritor
+    {"erro de entrada/sa\355da no dispositivo", "erro de entrada/sa\355da no dispositivo"},
+    {"n\343o h\341 espa\347o no dispositivo", "n\343o h\341 espa\347o no dispositivo"},
+    {"o arquivo excedeu o tamanho m\341ximo permitido",
+     "o arquivo excedeu o tamanho m\341ximo permitido"},               // grande
+    {"a cota de disco foi excedida", "a cota de disco foi excedida"},  // cota
+    {"permiss\343o negada", "permiss\343o negada"},                    // permissao
+    {"opera\347\343o inv\341lida na entrada padr\343o",
+     "opera\347\343o inv\341lida na sa\355da padr\343o"},  // argumento
+    {"o dispositivo n\343o existe ou n\343o responde",
+     "o dispositivo n\343o existe ou n\343o responde"},  // dispositivo
+    {"o sistema de arquivos s\363 permite leitura",
+     "o sistema de arquivos s\363 permite leitura"},  // somente_leitura
+    {"est\341 em modo n\343o bloqueante e n\343o h\341 dados dispon\355veis",
+     "est\341 em modo n\343o bloqueante e n\343o aceita dados agora"},         // indisponivel
+    {"o pipe foi fechado do outro lado", "o pipe foi fechado do outro lado"},  // pipe
+    {nullptr, nullptr},                                                        // outra
+};
+static_assert(sizeof causas / sizeof causas[0] == static_cast<size_t>(Causa::outra) + 1,
+              "one row for each Causa");
+
+}  // namespace textos
