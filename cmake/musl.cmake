@@ -4,9 +4,12 @@
 # glibc's, and no C++ library at all, which the program does not need.
 # Only the C library's and the compiler's own headers are found, so the
 # program's sources stay free of any one C++ library's configuration.
-set(CMAKE_SYSTEM_NAME Linux)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
+# The host runs what it builds, so CMake is not told of another system: the
+# static-link probe runs its program.
 set(CMAKE_CXX_COMPILER gcc)
+# rcrt1.o below starts a static PIE and nothing else.
+set(DADOS_STATIC_ONLY PIE)
+set(DADOS_C_LIBRARY musl)
 set(musl /usr/lib/x86_64-linux-musl)
 foreach(file include crtbeginS.o crtendS.o libgcc.a)
   execute_process(COMMAND gcc -print-file-name=${file} OUTPUT_VARIABLE gcc_${file}

@@ -1,21 +1,27 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Runs two builds of dados (for example on two standard libraries) on the
+"""Runs two builds of dados (for example on two standard libraries), or
+one build and the rules of tests/modelo.py (A given as `model`), on the
 same random inputs and requires the same bytes on standard output and
 standard error, and the same exit status. The inputs are words of the
 number syntax and its near misses: signs, 0 and 0x prefixes, digits of
-every base, overflows, garbage bytes, and all six white-space characters.
+every base, overflows, garbage bytes, long words, and runs of the six
+white-space characters, short and long.
 
 A build for Windows runs through --emulator-b (wine); with --crlf-b every
 line end it writes, on either stream, must be CR LF, and is then read as the
 LF of the other build.
 
-usage: differential.py [--emulator-b COMMAND] [--crlf-b] DADOS_A DADOS_B [COUNT [SEED]]
+usage: differential.py [--emulator-b COMMAND] [--crlf-b] model|DADOS_A DADOS_B [COUNT [SEED]]
 """
 import argparse
+import os
 import random
 import subprocess
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import modelo  # noqa: E402
 
 WHITE = [b" ", b"\t", b"\n", b"\v", b"\f", b"\r"]
 PIECES = [b"-", b"+", b"0", b"0x", b"0X", b"x", b"a", b"F", b"g", b"8", b"9", b".", b"\xff",
@@ -23,6 +29,8 @@ PIECES = [b"-", b"+", b"0", b"0x", b"0X", b"x", b"a", b"F", b"g", b"8", b"9", b"
 
 
 def word(rng):
+    if rng.random() < 0.05:
+        return rng.choice([b"z", b"0", b"9", b"\xe7"]) * rng.randint(10, 120)
     if rng.random() < 0.5:
         return b"%d" % rng.choice([rng.randint(-2, 8), rng.randint(0, 60), rng.randint(-99, 99)])
     pieces = [rng.choice(PIECES) for _ in range(rng.randint(1, 4))]
@@ -31,9 +39,18 @@ def word(rng):
     return b"".join(pieces)
 
 
+def white(rng):
+    """Mostly one or two bytes; now and then a long run, of one byte or mixed."""
+    if rng.random() < 0.9:
+        return rng.choice(WHITE) * rng.randint(1, 2)
+    if rng.random() < 0.5:
+        return rng.choice(WHITE) * rng.randint(3, 80)
+    return b"".join(rng.choice(WHITE) for _ in range(rng.randint(3, 80)))
+
+
 def random_input(rng):
     words = [word(rng) for _ in range(rng.randint(0, 70))]
-    separators = [rng.choice(WHITE) * rng.randint(1, 2) for _ in words]
+    separators = [white(rng) for _ in words]
     data = b"".join(w + s for w, s in zip(words, separators))
     return data[:-1] if data and rng.random() < 0.3 else data
 
@@ -46,6 +63,8 @@ def lf(stream):
 
 
 def run(command, data, crlf=False):
+    if command == ["model"]:
+        return modelo.run(data)
     r = subprocess.run(command, input=data, capture_output=True, timeout=20)
     if crlf:
         return lf(r.stdout), lf(r.stderr), r.returncode

@@ -134,6 +134,24 @@ TEST_F(Interrupcoes, ReadIsRetried)
     EXPECT_TRUE(falsas_read.usadas());
 }
 
+// A failed read is told, never tried again as an interrupted one is.
+TEST_F(Interrupcoes, FailedReadIsNotRetried)
+{
+    ASSERT_EQ(write(tubo_[1], "42", 2), 2);
+    falsas_read.preparar(STDIN_FILENO, {{-1, EINTR}, {-1, EIO}});
+    Resultado r{};
+    char buf[8];
+    {
+        const NaEntrada na_entrada(tubo_[0]);
+        Es es = es_padrao();
+        r = es.ler(es.dono, buf, sizeof buf);
+    }
+
+    EXPECT_EQ(r.causa, Causa::entrada_saida);
+    EXPECT_EQ(r.codigo, EIO);
+    EXPECT_TRUE(falsas_read.usadas());
+}
+
 // Interrupted, then cut short: the rest is written, and every byte once.
 TEST_F(Interrupcoes, WriteIsRetriedUntilAllIsWritten)
 {
