@@ -2,10 +2,12 @@
 # SPDX-License-Identifier: MIT
 """Measures what a run of dados costs next to the same job in plain C.
 
-Builds dados as configured by default, with DADOS_STATIC=OFF, with clang++
-on libc++, and on musl (the musl preset's static PIE), and bench/dados.c
-with gcc -O2 both fully statically (the fair peer of the default build) and
-dynamically; and bench/floor.c, a program whose start only exits. For each input it prints
+Builds dados linked statically against glibc (DADOS_STATIC=ON), as a plain
+configure gives it (dynamic, the build a newcomer and a distribution make),
+with clang++ on libc++ (statically), and on musl (the musl preset's static
+PIE), and bench/dados.c with gcc -O2 both fully statically (the fair peer
+of the static builds) and dynamically (the peer of the dynamic one); and
+bench/floor.c, a program whose start only exits. For each input it prints
 the instructions valgrind's callgrind counts for the whole process, in an
 empty environment so that the counts repeat (and once more for one throw
 with LANG=C.UTF-8), and the peak resident memory
@@ -32,6 +34,7 @@ REFUSED = 10_000
 TURNS = 2000
 BULK_TURNS = 40
 BULK = 100 * MB
+STATIC, LIBCXX = "dados, static", "dados, libc++, static"
 
 
 def answers(refused=b"", valid=50):
@@ -40,28 +43,29 @@ def answers(refused=b"", valid=50):
 
 
 INPUTS = {
+    "the typical session": (ROOT / "tests" / "fixtures" / "tipica.in").read_bytes(),
     "1 throw": answers(valid=1),
     "50 throws": answers(),
     f"{REFUSED:,} counts of 51, then 50 throws": answers(b"51\n" * REFUSED),
     "a 1 MB unreadable word, then 50 throws": answers(b"x" * MB + b"\n"),
     "1 MB of white space, then 50 throws": answers(b" \t\n" * (MB // 3) + b" "),
 }
-ONE, FIFTY, REFUSALS, WORD, WHITE = INPUTS
+TYPICAL, ONE, FIFTY, REFUSALS, WORD, WHITE = INPUTS
 
 
 def build(out):
     programs = {
-        "dados": out / "default" / "dados",
+        "dados, static": out / "static" / "dados",
         "dados, dynamic": out / "dynamic" / "dados",
-        "dados, libc++": out / "libcxx" / "dados",
+        "dados, libc++, static": out / "libcxx" / "dados",
         "dados, musl": out / "musl" / "dados",
         "C, static": out / "dados_c_static",
         "C, dynamic": out / "dados_c",
     }
-    print("bench: building dados (default, DADOS_STATIC=OFF, libc++, musl) and the C yardstick ...",
+    print("bench: building dados (static, dynamic, libc++, musl) and the C yardstick ...",
           file=sys.stderr, flush=True)
-    for name, flags in (("default", []), ("dynamic", ["-DDADOS_STATIC=OFF"]),
-                        ("libcxx", ["-DCMAKE_CXX_COMPILER=clang++",
+    for name, flags in (("static", ["-DDADOS_STATIC=ON"]), ("dynamic", []),
+                        ("libcxx", ["-DCMAKE_CXX_COMPILER=clang++", "-DDADOS_STATIC=ON",
                                     "-DCMAKE_CXX_FLAGS=-stdlib=libc++"]),
                         ("musl", [f"-DCMAKE_TOOLCHAIN_FILE={ROOT / 'cmake' / 'musl.cmake'}",
                                   "-DDADOS_STATIC=PIE"])):
@@ -82,9 +86,14 @@ def build(out):
 
 
 def instructions(program, stdin, env=None):
-    r = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null",
-                        program], stdin=stdin, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.PIPE, env=env or {}, check=True)
+    """Counted from one short path for every build, a copy in the bench's own
+    folder: a C library's start reads the program's name, at a few
+    instructions a byte, so the checkout's path would show in the counts."""
+    with tempfile.TemporaryDirectory() as stage:
+        shutil.copy2(program, Path(stage) / "dados")
+        r = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null",
+                            "./dados"], stdin=stdin, stdout=subprocess.DEVNULL, cwd=stage,
+                           stderr=subprocess.PIPE, env=env or {}, check=True)
     return int(re.search(rb"Collected : (\d+)", r.stderr).group(1))
 
 
@@ -112,9 +121,11 @@ def wall_ratio(loop, a, b, path, turns=TURNS):
 
 def main():
     missing = [tool for tool in ("valgrind", "gcc", "cmake", "clang++") if not shutil.which(tool)]
+    if not Path("/usr/lib/x86_64-linux-musl/rcrt1.o").exists():
+        missing.append("musl")
     if missing:
         print(f"bench: needs {', '.join(missing)} (Debian: apt-get install valgrind gcc cmake "
-              f"clang libc++-14-dev libc++abi-14-dev)", file=sys.stderr)
+              f"clang libc++-14-dev libc++abi-14-dev musl-tools)", file=sys.stderr)
         return 2
     out = Path(sys.argv[1]).resolve() if len(sys.argv) > 1 else ROOT / "build-bench"
     programs = build(out)
@@ -128,11 +139,11 @@ def main():
              for p, path in programs.items() for i in INPUTS}
         for i in INPUTS:
             for p in programs:
-                if m[p, i][2] != m["dados", i][2]:
-                    sys.exit(f"bench: '{p}' and dados write different bytes on '{i}'")
+                if m[p, i][2] != m["dados, static", i][2]:
+                    sys.exit(f"bench: '{p}' and 'dados, static' write different bytes on '{i}'")
         # A UTF-8 locale makes dados ask whether its output is a terminal.
         utf8 = {"LANG": "C.UTF-8"}
-        for p in ("dados", "C, static"):
+        for p in ("dados, static", "C, static"):
             with open(paths[ONE], "rb") as f:
                 m[p, "utf8"] = instructions(programs[p], f, utf8)
         print("bench: timing whole runs ...", file=sys.stderr, flush=True)
@@ -141,22 +152,24 @@ def main():
         loop, floor = out / "loop", out / "floor"
         wall = {}
         for i in (ONE, FIFTY):
-            for p in ("dados", "dados, musl"):
+            for p in ("dados, static", "dados, musl"):
                 wall[p, "C, static", i] = wall_ratio(loop, programs[p], programs["C, static"],
                                                      paths[i])
                 wall[p, "the floor", i] = wall_ratio(loop, programs[p], floor, paths[i])
-            wall["dados, libc++", "dados", i] = wall_ratio(loop, programs["dados, libc++"],
-                                                          programs["dados"], paths[i])
-        wall["dados, libc++", "dados", "100 MiB of white space"] = wall_ratio(
-            loop, programs["dados, libc++"], programs["dados"], bulk, BULK_TURNS)
+            wall[LIBCXX, STATIC, i] = wall_ratio(loop, programs[LIBCXX], programs[STATIC],
+                                                 paths[i])
+        wall["dados, dynamic", "C, dynamic", TYPICAL] = wall_ratio(
+            loop, programs["dados, dynamic"], programs["C, dynamic"], paths[TYPICAL])
+        wall[LIBCXX, STATIC, "100 MiB of white space"] = wall_ratio(
+            loop, programs[LIBCXX], programs[STATIC], bulk, BULK_TURNS)
 
     names = list(programs)
-    print("| input | " + " | ".join(names) + " | dados / C, static | peak KiB: "
+    print("| input | " + " | ".join(names) + " | dados, static / C, static | peak KiB: "
           + " / ".join(names) + " |")
     print("|---|" + "---:|" * (len(names) + 1) + "---|")
     for i in INPUTS:
         counts = [f"{m[p, i][0]:,}" for p in names]
-        ratio = m["dados", i][0] / m["C, static", i][0]
+        ratio = m[STATIC, i][0] / m["C, static", i][0]
         peaks = " / ".join(f"{m[p, i][1]:,}" for p in names)
         print(f"| {i} | " + " | ".join(counts) + f" | {ratio:.2f} | {peaks} |")
 
@@ -169,35 +182,40 @@ def main():
     refused = {p: extra(p, REFUSALS, REFUSED) for p in programs}
     per_byte = {p: extra(p, WORD, MB) for p in programs}
     per_white = {p: extra(p, WHITE, MB) for p in programs}
-    libcxx = max([ratio("dados, libc++", "dados", i) for i in INPUTS]
-                 + [refused["dados, libc++"] / refused["dados"],
-                    per_byte["dados, libc++"] / per_byte["dados"],
-                    per_white["dados, libc++"] / per_white["dados"]])
-    libcxx_wall = max(w[0] for k, w in wall.items() if k[0] == "dados, libc++")
+    libcxx = max([ratio(LIBCXX, STATIC, i) for i in INPUTS]
+                 + [refused[LIBCXX] / refused[STATIC],
+                    per_byte[LIBCXX] / per_byte[STATIC],
+                    per_white[LIBCXX] / per_white[STATIC]])
+    libcxx_wall = max(w[0] for k, w in wall.items() if k[0] == LIBCXX)
     musl_c = max(wall["dados, musl", "C, static", i][0] for i in (ONE, FIFTY))
     musl_floor = wall["dados, musl", "the floor", ONE][0]
     targets = [
-        ("1-throw run, dados / C static", ratio("dados", "C, static", ONE), 0.75),
-        ("1-throw run with LANG=C.UTF-8, dados / C static",
-         m["dados", "utf8"] / m["C, static", "utf8"], 0.75),
-        ("50-throw run, dados / C static", ratio("dados", "C, static", FIFTY), 0.35),
-        (f"one refused answer, dados / C static ({refused['dados']:,.0f} against "
+        ("1-throw run, static build / C static", ratio(STATIC, "C, static", ONE), 0.75),
+        ("1-throw run with LANG=C.UTF-8, static build / C static",
+         m[STATIC, "utf8"] / m["C, static", "utf8"], 0.75),
+        ("50-throw run, static build / C static", ratio(STATIC, "C, static", FIFTY), 0.35),
+        (f"one refused answer, static build / C static ({refused[STATIC]:,.0f} against "
          f"{refused['C, static']:,.0f} instructions)",
-         refused["dados"] / refused["C, static"], 0.20),
-        ("dropping a 1 MB unreadable word, instructions a byte", per_byte["dados"], 2),
-        ("skipping 1 MB of white space, instructions a byte", per_white["dados"], 2),
-        ("libc++ build / default build, instructions, worst of every row and measure above",
-         libcxx, 1.05),
-        ("libc++ build / default build, wall clock, worst of 1 throw, 50 throws and 100 MiB "
-         "of white space", libcxx_wall, 1.05),
+         refused[STATIC] / refused["C, static"], 0.20),
+        ("static build, dropping a 1 MB unreadable word, instructions a byte",
+         per_byte[STATIC], 2),
+        ("static build, skipping 1 MB of white space, instructions a byte", per_white[STATIC], 2),
+        ("libc++ static build / glibc static build, instructions, worst of every row and "
+         "measure above", libcxx, 1.05),
+        ("libc++ static build / glibc static build, wall clock, worst of 1 throw, 50 throws "
+         "and 100 MiB of white space", libcxx_wall, 1.05),
         ("musl build, 1-throw run, instructions", m["dados, musl", ONE][0], 3000),
         ("musl build, wall clock / C static, worse of 1 and 50 throws", musl_c, 0.60),
         ("musl build, wall clock / the floor, 1 throw", musl_floor, 1.25),
         ("musl build, instructions a byte: white space / dropped word",
          max(per_white["dados, musl"], per_byte["dados, musl"]), 11),
         ("dynamic build / dynamic C, 1 throw", ratio("dados, dynamic", "C, dynamic", ONE), 1.10),
-        ("peak memory, 50 throws, dados / C static (KiB)",
-         m["dados", FIFTY][1] / m["C, static", FIFTY][1], 1.00),
+        ("dynamic build / dynamic C, the typical session, instructions",
+         ratio("dados, dynamic", "C, dynamic", TYPICAL), 1.00),
+        ("dynamic build / dynamic C, the typical session, wall clock",
+         wall["dados, dynamic", "C, dynamic", TYPICAL][0], 1.00),
+        ("peak memory, 50 throws, static build / C static (KiB)",
+         m[STATIC, FIFTY][1] / m["C, static", FIFTY][1], 1.00),
     ]
     print()
     for what, value, target in targets:
@@ -205,8 +223,8 @@ def main():
         print(f"{what}: {value:.2f} (target <= {target:.2f}): {verdict}")
     print()
     print(f"musl build, instructions a byte: white space {per_white['dados, musl']:.2f}, "
-          f"dropped word {per_byte['dados, musl']:.2f}; default build: white space "
-          f"{per_white['dados']:.2f}, dropped word {per_byte['dados']:.2f}")
+          f"dropped word {per_byte['dados, musl']:.2f}; static build: white space "
+          f"{per_white[STATIC]:.2f}, dropped word {per_byte[STATIC]:.2f}")
     print()
     for (a, b, i), (r, q1, q3, ta, tb) in wall.items():
         print(f"wall clock, {i}, {a} / {b}: median {r:.2f}, quartiles {q1:.2f} to {q3:.2f} "

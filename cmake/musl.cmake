@@ -19,8 +19,9 @@ endforeach()
 # relocations read-only once done.
 set(CMAKE_CXX_FLAGS_INIT
     "-nostdinc -isystem /usr/include/x86_64-linux-musl -isystem ${gcc_include} -fstack-protector-strong")
-# The start files come before the objects and the libraries after them:
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-nostdlib -Wl,-z,relro -Wl,-z,now")
+# The start files come before the objects and the C library and the end
+# files after them, in every link CMake makes, its own checks included:
 # rcrt1.o is musl's start for a static PIE.
-set(CMAKE_EXE_LINKER_FLAGS_INIT
-    "-nostdlib -L${musl} ${musl}/rcrt1.o ${musl}/crti.o ${gcc_crtbeginS.o} -Wl,-z,relro -Wl,-z,now")
-set(CMAKE_CXX_STANDARD_LIBRARIES_INIT "-lc ${gcc_libgcc.a} ${gcc_crtendS.o} ${musl}/crtn.o")
+set(CMAKE_CXX_LINK_EXECUTABLE
+    "<CMAKE_CXX_COMPILER> <FLAGS> <CMAKE_CXX_LINK_FLAGS> <LINK_FLAGS> ${musl}/rcrt1.o ${musl}/crti.o ${gcc_crtbeginS.o} <OBJECTS> -o <TARGET> <LINK_LIBRARIES> -L${musl} -lc ${gcc_libgcc.a} ${gcc_crtendS.o} ${musl}/crtn.o")

@@ -106,9 +106,7 @@ constexpr size_t maior_causa()
 {
     size_t n = comprimento(textos::erro_de_sistema) + digitos_de_unsigned;
     for (const auto& c : textos::causas) {
-        if (c.entrada != nullptr) {
-            n = maior(n, maior(comprimento(c.entrada), comprimento(c.saida)));
-        }
+        n = maior(n, maior(comprimento(c.entrada), comprimento(c.saida)));
     }
     return n;
 }
@@ -177,7 +175,7 @@ private:
 void escrever_causa(Saida& erro, const Resultado& r, bool entrada)
 {
     const textos::Causas& palavras = textos::causas[static_cast<size_t>(r.causa)];
-    if (palavras.entrada != nullptr) {
+    if (palavras.entrada[0] != '\0') {
         erro.escrever_causa(entrada ? palavras.entrada : palavras.saida);
     } else {
         erro.escrever(textos::erro_de_sistema);

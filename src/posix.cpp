@@ -3,13 +3,15 @@
 // retried where a signal interrupted them; and the text in UTF-8 for a
 // terminal whose locale says UTF-8.
 #include <errno.h>
-#include <stdlib.h>
 #include <string.h>
 #include <strings.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include "es_posix.h"
+
+// POSIX has the program declare it; some C libraries declare it too.
+extern char** environ;  // NOLINT(readability-redundant-declaration)
 
 namespace {
 
@@ -89,6 +91,18 @@ Resultado escrever(void* dono, int canal, const char* buf, size_t n)
     return escrever_tudo(canal, buf, n);
 }
 
+// What follows the prefix p ("NAME=") in s, or nullptr where s does not
+// start with it.
+const char* depois_de(const char* s, const char* p)
+{
+    for (; *p != '\0'; ++s, ++p) {
+        if (*s != *p) {
+            return nullptr;
+        }
+    }
+    return s;
+}
+
 void devolver(void* /*dono*/, size_t n)
 {
     if (n == 0) {
@@ -124,10 +138,24 @@ Es es_posix(bool utf8_saida, bool utf8_erro)
 }
 
 // A pipe or a file gets the bytes as they are, whatever the locale; and
-// isatty is asked only where the locale says UTF-8.
+// isatty is asked only where the locale says UTF-8. The three variables are
+// found in one pass over the environment, each at its first setting, as
+// getenv finds it: three calls of musl's getenv cost a third of a run.
 Es es_padrao()
 {
-    const bool utf8 = locale_utf8(getenv("LC_ALL"), getenv("LC_CTYPE"), getenv("LANG"));
+    const char* valor[3] = {nullptr, nullptr, nullptr};  // LC_ALL, LC_CTYPE, LANG
+    const char* const nomes[3] = {"LC_ALL=", "LC_CTYPE=", "LANG="};
+    for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
+        if (**e != 'L') {
+            continue;  // none of the three
+        }
+        for (int k = 0; k < 3; ++k) {
+            if (valor[k] == nullptr) {
+                valor[k] = depois_de(*e, nomes[k]);
+            }
+        }
+    }
+    const bool utf8 = locale_utf8(valor[0], valor[1], valor[2]);
     return es_posix(utf8 && isatty(STDOUT_FILENO) == 1, utf8 && isatty(STDERR_FILENO) == 1);
 }
 

@@ -30,12 +30,14 @@ constexpr char fechar_janela[] = "Pressione Enter para fechar a janela.\n";
 
 // What each Causa says, after the colon, of standard input and of standard
 // output. nenhuma and outra have no words: the system's number stands in.
+// The words are held in place, not pointed to, so that a static PIE has no
+// pointer to relocate as it starts.
 struct Causas {
-    const char* entrada;
-    const char* saida;
+    char entrada[56];
+    char saida[56];
 };
 constexpr Causas causas[] = {
-    {nullptr, nullptr},                                                            // nenhuma
+    {"", ""},                                                                      // nenhuma
     {"\351 um diret\363rio", "\351 um diret\363rio"},                              // diretorio
     {"n\343o est\341 aberta para leitura", "n\343o est\341 aberta para escrita"},  // descritor
     {"erro de entrada/sa\355da no dispositivo", "erro de entrada/sa\355da no dispositivo"},
@@ -53,7 +55,7 @@ constexpr Causas causas[] = {
     {"est\341 em modo n\343o bloqueante e n\343o h\341 dados dispon\355veis",
      "est\341 em modo n\343o bloqueante e n\343o aceita dados agora"},         // indisponivel
     {"o pipe foi fechado do outro lado", "o pipe foi fechado do outro lado"},  // pipe
-    {nullptr, nullptr},                                                        // outra
+    {"", ""},                                                                  // outra
 };
 static_assert(sizeof causas / sizeof causas[0] == static_cast<size_t>(Causa::outra) + 1,
               "one row for each Causa");
