@@ -174,9 +174,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int status = rodar(simples);
 
     // Read whole, as from a file: long runs of white space and long words
-    // are passed 16 bytes at a time there, which pieces of 1 to 7 never are.
+    // are passed a block at a time there, which pieces of 1 to 7 never are.
     Dupla inteira = dupla_de(bytes);
-    inteira.pedaco = 4096;
+    inteira.pedaco = Leitor::capacidade;
     exigir(rodar(inteira) == status && inteira.saida == simples.saida &&
                inteira.erro == simples.erro,
            "a run read whole is the same as one read in pieces", inteira.saida);

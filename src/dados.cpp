@@ -21,27 +21,39 @@ bool branco(int c)
     return c <= ' ' && (c == ' ' || (c >= '\t' && c <= '\r'));  // \t \n \v \f \r
 }
 
-// Whether the 16 bytes at s all are white space, or none is. Where the
-// compiler has vector types (GCC and Clang, on any processor) that is a few
-// vector instructions for all 16 bytes, and the same on either byte order;
-// elsewhere the callers look at each byte.
-struct Dezesseis {
+// Whether the bytes of the block at s all are white space, or none is.
+// Where the compiler has vector types (GCC and Clang, on any processor) that
+// is a few vector instructions for the whole block, and the same on either
+// byte order; elsewhere the callers look at each byte.
+struct Bloco {
     bool todos_brancos;
     bool nenhum_branco;
 };
 #if defined(__GNUC__)
 using Bytes16 = unsigned char __attribute__((vector_size(16)));
-Dezesseis dezesseis(const char* s)
+Bytes16 brancos(const char* s)
 {
     Bytes16 v;
     memcpy(&v, s, sizeof v);
-    const auto b = (v == ' ') | (v - 9 <= 4);  // 0xFF in each lane of \t \n \v \f \r or space
-    uint64_t m[2];
-    memcpy(m, &b, sizeof m);
-    return {(m[0] & m[1]) == ~uint64_t{0}, (m[0] | m[1]) == 0};
+    return (v == ' ') | (v - 9 <= 4);  // 0xFF in each lane of \t \n \v \f \r or space
+}
+Bloco bloco(const char* s)
+{
+    Bytes16 todos = brancos(s);
+    Bytes16 algum = todos;
+    for (size_t k = 16; k < Leitor::bloco; k += 16) {
+        const Bytes16 b = brancos(s + k);
+        todos &= b;
+        algum |= b;
+    }
+    uint64_t t[2];
+    uint64_t a[2];
+    memcpy(t, &todos, sizeof t);
+    memcpy(a, &algum, sizeof a);
+    return {(t[0] & t[1]) == ~uint64_t{0}, (a[0] | a[1]) == 0};
 }
 #else
-Dezesseis dezesseis(const char* /*s*/)
+Bloco bloco(const char* /*s*/)
 {
     return {false, false};
 }
@@ -106,6 +118,8 @@ constexpr size_t maior_causa()
 {
     size_t n = comprimento(textos::erro_de_sistema) + digitos_de_unsigned;
     for (const auto& c : textos::causas) {
+        // (<numeric> is the C++ library's, which the program does without.)
+        // cppcheck-suppress useStlAlgorithm
         n = maior(n, maior(comprimento(c.entrada), comprimento(c.saida)));
     }
     return n;
@@ -239,6 +253,8 @@ int parar(Parada p, Saida& saida, const Leitor& leitor, Es& es)
 
 }  // namespace
 
+char Leitor::buf_[Leitor::capacidade];
+
 int Leitor::encher()
 {
     fim_ = 0;
@@ -265,7 +281,7 @@ Leitor::Estado Leitor::numero(int& x)
     int c = em(p);
     while (branco(c)) {
         c = em(++p);
-        // A run of white space is passed 16 bytes at a time; a lone line
+        // A run of white space is passed a block at a time; a lone line
         // end between answers is not worth it.
         if (branco(c)) {
             p = passar_brancos(p);
@@ -316,8 +332,8 @@ Leitor::Estado Leitor::numero(int& x)
 
 size_t Leitor::passar_brancos(size_t p) const
 {
-    while (fim_ - p >= 16 && dezesseis(buf_ + p).todos_brancos) {
-        p += 16;
+    while (fim_ - p >= bloco && ::bloco(buf_ + p).todos_brancos) {
+        p += bloco;
     }
     return p;
 }
@@ -326,8 +342,8 @@ void Leitor::descartar()
 {
     size_t p = pos_;
     for (;;) {
-        while (fim_ - p >= 16 && dezesseis(buf_ + p).nenhum_branco) {
-            p += 16;
+        while (fim_ - p >= bloco && ::bloco(buf_ + p).nenhum_branco) {
+            p += bloco;
         }
         while (p < fim_) {
             if (branco(static_cast<unsigned char>(buf_[p++]))) {
@@ -349,9 +365,6 @@ int dados(Es& es)
     Saida saida(es, 1);
     int n = 0;
     int dado[lances];
-    // One counter for each result that is accepted, 0 to 6; the line for 6 is
-    // shown only when a 6 came out.
-    int cont[valores] = {};
 
     Parada p = perguntar(
         saida, leitor, [&] { saida.escrever(textos::contagem); }, 1, lances, n);
@@ -368,6 +381,9 @@ int dados(Es& es)
     }
 
     if (p == Parada::nenhuma) {
+        // One counter for each result that is accepted, 0 to 6; the line
+        // for 6 is shown only when a 6 came out.
+        int cont[valores] = {};
         for (int i = 0; i < n; ++i) {
             ++cont[dado[i]];
         }

@@ -19,8 +19,11 @@ class Leitor {
 public:
     enum class Estado { numero, invalido, fim, erro };
 
-    // The most that one read asks for.
-    static constexpr size_t capacidade = 4096;
+    // The most that one read asks for: long input then takes few reads.
+    static constexpr size_t capacidade = size_t{128} * 1024;
+    // Long runs of white space and long words are passed this many bytes
+    // at a time.
+    static constexpr size_t bloco = 64;
 
     // The buffer's bytes are read only once a read has filled them.
     // cppcheck-suppress uninitMemberVar
@@ -51,7 +54,7 @@ private:
     }
     // Fills the buffer; returns its first byte, or -1.
     [[gnu::noinline]] int encher();
-    // From p, past the white space of the buffer, 16 bytes at a time.
+    // From p, past the white space of the buffer, a block at a time.
     [[gnu::noinline]] size_t passar_brancos(size_t p) const;
 
     Es& es_;
@@ -59,5 +62,7 @@ private:
     Resultado falha_{};
     size_t pos_ = 0;
     size_t fim_ = 0;
-    char buf_[capacidade];
+    // One for the whole program, outside any stack frame: only the pages
+    // that a read fills are ever touched.
+    static char buf_[capacidade];
 };

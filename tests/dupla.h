@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "es.h"
+#include "dados.h"
 
 struct Dupla {
     static constexpr std::size_t variado = 0;  // pieces of 1 to 7 bytes, by position
 
     std::string entrada;
-    std::size_t pedaco = 4096;         // at most this many bytes a read, or variado
-    std::vector<std::size_t> pedacos;  // where given: at most pedacos[k] bytes in read k
-    Resultado erro_no_fim{};           // what a read past the input gives
-    int falha_desde = 0;               // every write from this one on fails (from 1)
+    std::size_t pedaco = Leitor::capacidade;  // at most this many bytes a read, or variado
+    std::vector<std::size_t> pedacos;         // where given: at most pedacos[k] bytes in read k
+    Resultado erro_no_fim{};                  // what a read past the input gives
+    int falha_desde = 0;                      // every write from this one on fails (from 1)
     Resultado erro_de_escrita{0, Causa::espaco, 28};
 
     std::size_t lido = 0;

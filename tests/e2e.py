@@ -14,6 +14,7 @@ usage: e2e.py [--windows] [--emulator COMMAND] PATH_TO_DADOS
 """
 import argparse
 import os
+import re
 import resource
 import select
 import signal
@@ -75,8 +76,13 @@ WHITE_SPACE = [b" ", b"\t", b"\n", b"\v", b"\f", b"\r"]
 NEXT_TO_DIGITS = [b"\x00", b"\xff", b"/", b":", b"@", b"G", b"g", b"`"]
 HEX_LETTERS = [b"a", b"f", b"A", b"F"]
 
+# The most the program reads at once, from its own header: the rows at a
+# buffer's edge follow it.
+READ = 1024 * int(re.search(r"capacidade = size_t\{(\d+)\} \* 1024;",
+                            (Path(__file__).resolve().parent.parent / "src" / "dados.h")
+                            .read_text())[1])
 # Input buffers are a power of two long, or one less for a put-back byte.
-BUFFER_EDGES = [4095, 4096, 8191, 8192, 65536]
+BUFFER_EDGES = [READ - 1, READ, 2 * READ - 1, 2 * READ, 4 * READ]
 
 CASES = [
     Case("typical run", fixture("tipica.in"), fixture("tipica.out")),
@@ -151,11 +157,11 @@ CASES = [
       for c in [b"\x00", b"\x08", b"\x0e", b"\x1f", b"!", b"\x89", b"\x8d", b"\xa0"]],
     *[Case(f"white space up to byte {end}, then a number", b"\n" + b" \t" * ((end - 1) // 2)
            + b"\r" * ((end - 1) % 2) + b"1 4", COUNT + throw(1) + report(0, 0, 0, 0, 1, 0))
-      for end in range(4088, 4104)],
+      for end in range(READ - 8, READ + 8)],
     *[Case(f"an unreadable word up to byte {end}", b"x" * end + b" 1 4",
-           COUNT * 2 + throw(1) + report(0, 0, 0, 0, 1, 0)) for end in range(4088, 4104)],
-    Case("an unreadable word up to byte 4096, then a NUL that starts the next read",
-         b" " * 4090 + b"abcdef\x00gh 1 4", COUNT * 2 + throw(1) + report(0, 0, 0, 0, 1, 0)),
+           COUNT * 2 + throw(1) + report(0, 0, 0, 0, 1, 0)) for end in range(READ - 8, READ + 8)],
+    Case(f"an unreadable word up to byte {READ}, then a NUL that starts the next read",
+         b" " * (READ - 6) + b"abcdef\x00gh 1 4", COUNT * 2 + throw(1) + report(0, 0, 0, 0, 1, 0)),
     Case("unreadable result asks the same throw again", b"2 1 x9 2\n",
          COUNT + throw(1, 2, 2) + report(0, 1, 1, 0, 0, 0)),
     Case("empty input", b"", COUNT + b"\n", 1, END),
@@ -169,7 +175,7 @@ CASES = [
     Case("an unreadable last word, then the end", b"2 1 -", COUNT + throw(1, 2, 2) + b"\n", 1, END),
     Case("the rest of the input is left to the next reader", b"1 4 resto\n",
          COUNT + throw(1) + report(0, 0, 0, 0, 1, 0), rest=b" resto\n"),
-    Case("the rest is left even from far into the input", b" " * 10000 + b"1 4 x" + b"y" * 9000,
+    Case("the rest is left even from far into the input", b" " * (READ + 10000) + b"1 4 x" + b"y" * 9000,
          COUNT + throw(1) + report(0, 0, 0, 0, 1, 0), rest=b" x" + b"y" * 9000),
     Case("standard input is a directory", DIRECTORY, COUNT + b"\n", 1,
          READ_ERROR + IS_A_DIRECTORY, posix_only="a directory is no Windows standard input"),
@@ -205,9 +211,9 @@ def ends_at_0x1a(where, offset, tail):
 
 
 WINDOWS_CASES = [
-    *ends_at_0x1a("first", 10, 5000),
-    *ends_at_0x1a("middle", 5000, 5000),
-    *ends_at_0x1a("last", 9000, 100),
+    *ends_at_0x1a("first", 10, READ + 904),
+    *ends_at_0x1a("middle", READ + 904, READ + 904),
+    *ends_at_0x1a("last", 2 * READ + 904, 100),
     Case("0x1A straight after the last answer is left to the next reader", b"1 3\x1aREST",
          COUNT + throw(1) + report(0, 0, 0, 1, 0, 0), rest=b"\x1aREST"),
     Case("0x1A straight after the last answer, from a pipe", b"1 3\x1aREST",

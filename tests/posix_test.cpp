@@ -140,8 +140,8 @@ TEST_F(Interrupcoes, FailedReadIsNotRetried)
     ASSERT_EQ(write(tubo_[1], "42", 2), 2);
     falsas_read.preparar(STDIN_FILENO, {{-1, EINTR}, {-1, EIO}});
     Resultado r{};
-    char buf[8];
     {
+        char buf[8];
         const NaEntrada na_entrada(tubo_[0]);
         Es es = es_padrao();
         r = es.ler(es.dono, buf, sizeof buf);

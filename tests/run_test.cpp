@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 
@@ -28,6 +29,15 @@ std::string contagem()
     return kContagem;
 }
 
+std::string juntar(std::initializer_list<std::string> partes)
+{
+    std::string s;
+    for (const std::string& parte : partes) {
+        s += parte;
+    }
+    return s;
+}
+
 int rodar(Dupla& d)
 {
     Es es = d.es();
@@ -45,7 +55,8 @@ std::string fixture(const std::string& nome)
 
 TEST(Run, EveryReadFindsAWholePromptDelivered)
 {
-    for (const std::size_t pedaco : {1U, 2U, 3U, 4096U}) {
+    for (const std::size_t pedaco :
+         {std::size_t{1}, std::size_t{2}, std::size_t{3}, Leitor::capacidade}) {
         Dupla d;
         d.entrada = fixture("tipica.in");
         d.pedaco = pedaco;
@@ -233,7 +244,7 @@ TEST(Run, UnusedInputIsHandedBack)
         {"1 4 resto", 2, 1},  // the second prompt fails: only the count was used
     };
     for (const auto& caso : casos) {
-        for (const std::size_t pedaco : {1U, 4U, 4096U}) {
+        for (const std::size_t pedaco : {std::size_t{1}, std::size_t{4}, Leitor::capacidade}) {
             Dupla d;
             d.entrada = caso.entrada;
             d.pedaco = pedaco;
@@ -246,19 +257,20 @@ TEST(Run, UnusedInputIsHandedBack)
     }
 }
 
-// White space and words at each of the 16 places of a block inside one
-// read: runs of 16 to 48 bytes of each make-up around a number and a word.
+// White space and words at each place of a block inside one read: runs of
+// 16 bytes to three blocks of each make-up around a number and a word.
 // First a count of 0 (as many zeros as it takes to end it at each place),
 // refused; then, between the runs, a count of 1 and a result of 4.
-TEST(Run, BlocksOfSixteenAtEveryPlace)
+TEST(Run, BlocksAtEveryPlace)
 {
     const std::string feitios[] = {" ", "\t\n", " \t\r\n\v\f"};
     const std::string relatorio = lance(1) + "Valor  0 saiu:\t0 vezes\nValor  1 saiu:\t0 vezes\n"
                                              "Valor  2 saiu:\t0 vezes\nValor  3 saiu:\t0 vezes\n"
                                              "Valor  4 saiu:\t1 vezes\nValor  5 saiu:\t0 vezes\n";
     int casos = 0;
-    for (std::size_t lugar = 0; lugar < 16; ++lugar) {
-        for (std::size_t n = 16; n <= 48; ++n) {
+    constexpr std::size_t bloco = Leitor::bloco;
+    for (std::size_t lugar = 0; lugar < bloco; ++lugar) {
+        for (std::size_t n = 16; n <= 3 * bloco; ++n) {
             for (const std::string& feitio : feitios) {
                 std::string b;
                 for (std::size_t k = 0; k < n; ++k) {
@@ -270,10 +282,10 @@ TEST(Run, BlocksOfSixteenAtEveryPlace)
                     std::string entrada;
                     int contagens;
                 } depois[] = {
-                    {zeros + b + "1" + b + "4" + b, 2},
-                    {zeros + b + palavra + b + "1" + b + "4" + b, 3},
-                    {zeros + " " + palavra + " 1" + b + "4", 3},
-                    {zeros + " " + palavra + " " + std::string(14, 'z') + b + "1 4", 4},
+                    {juntar({zeros, b, "1", b, "4", b}), 2},
+                    {juntar({zeros, b, palavra, b, "1", b, "4", b}), 3},
+                    {juntar({zeros, " ", palavra, " 1", b, "4"}), 3},
+                    {juntar({zeros, " ", palavra, " ", std::string(bloco - 2, 'z'), b, "1 4"}), 4},
                 };
                 for (const auto& caso : depois) {
                     Dupla d;
@@ -291,7 +303,7 @@ TEST(Run, BlocksOfSixteenAtEveryPlace)
             }
         }
     }
-    EXPECT_EQ(casos, 16 * 33 * 3 * 4);
+    EXPECT_EQ(casos, static_cast<int>(bloco * (3 * bloco - 15) * 3 * 4));
 }
 
 // A read shorter than one before it leaves that one's bytes past its end:
