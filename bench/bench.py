@@ -10,8 +10,9 @@ of the static builds) and dynamically (the peer of the dynamic one); and
 bench/floor.c, a program whose start only exits. For each input it prints
 the instructions valgrind's callgrind counts for the whole process, in an
 empty environment so that the counts repeat (and once more for one throw
-with LANG=C.UTF-8), and the peak resident memory
-(bench/peak.c). Every program must write the same bytes for every input.
+with LANG=C.UTF-8), and the peak resident memory of the program's own
+address space (bench/peak.c). Every program must write the same bytes for
+every input.
 
 Then it times whole runs by the wall clock: bench/loop.c runs two programs
 in turn, exec by exec, a few thousand times, and the median of the ratios
@@ -34,6 +35,9 @@ REFUSED = 10_000
 TURNS = 2000
 BULK_TURNS = 40
 BULK = 100 * MB
+# The static build's instructions for one throw before reads of 128 KiB and
+# blocks of 64 bytes, counted the same way: they must cost a run nothing.
+ONE_THROW_BEFORE = 18_458
 STATIC, LIBCXX = "dados, static", "dados, libc++, static"
 
 
@@ -149,7 +153,10 @@ def main():
         print("bench: timing whole runs ...", file=sys.stderr, flush=True)
         bulk = Path(tmp) / "bulk"
         bulk.write_bytes(answers(b" \t\n" * (BULK // 3) + b" "))
+        word = Path(tmp) / "word"
+        word.write_bytes(answers(b"x" * BULK + b"\n"))
         loop, floor = out / "loop", out / "floor"
+        floor_peak = measure(out / "peak", floor, paths[ONE])[1]
         wall = {}
         for i in (ONE, FIFTY):
             for p in ("dados, static", "dados, musl"):
@@ -162,7 +169,13 @@ def main():
             loop, programs["dados, dynamic"], programs["C, dynamic"], paths[TYPICAL])
         wall[LIBCXX, STATIC, "100 MiB of white space"] = wall_ratio(
             loop, programs[LIBCXX], programs[STATIC], bulk, BULK_TURNS)
+        cat = shutil.which("cat")
+        for what, path in (("100 MiB of white space", bulk), ("a 100 MiB word", word)):
+            wall["dados, dynamic", "cat", what] = wall_ratio(loop, programs["dados, dynamic"],
+                                                             cat, path, BULK_TURNS)
 
+    print(f"peak of the floor, a bare _start, as the peak column counts it: {floor_peak} KiB")
+    print()
     names = list(programs)
     print("| input | " + " | ".join(names) + " | dados, static / C, static | peak KiB: "
           + " / ".join(names) + " |")
@@ -214,6 +227,12 @@ def main():
          ratio("dados, dynamic", "C, dynamic", TYPICAL), 1.00),
         ("dynamic build / dynamic C, the typical session, wall clock",
          wall["dados, dynamic", "C, dynamic", TYPICAL][0], 1.00),
+        ("static build, 1-throw run, instructions against the 4 KiB reads' "
+         f"{ONE_THROW_BEFORE:,}", m[STATIC, ONE][0] / ONE_THROW_BEFORE, 1.02),
+        ("100 MiB of white space, dynamic build / cat, wall clock",
+         wall["dados, dynamic", "cat", "100 MiB of white space"][0], 1.6),
+        ("a 100 MiB word, dynamic build / cat, wall clock",
+         wall["dados, dynamic", "cat", "a 100 MiB word"][0], 1.6),
         ("peak memory, 50 throws, static build / C static (KiB)",
          m[STATIC, FIFTY][1] / m["C, static", FIFTY][1], 1.00),
     ]
