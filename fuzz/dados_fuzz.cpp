@@ -193,7 +193,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         exigir(simples.saida.compare(0, antes.size(), antes) == 0,
                "a read error stops the run where it was", com_erro.saida);
         exigir(com_erro.erro ==
-                   "dados: erro ao ler a entrada: falha de entrada e sa\355da no dispositivo\n",
+                   "dados: erro ao ler a entrada: erro de entrada/sa\355da no dispositivo\n",
                "a read error says its cause", com_erro.erro);
     }
 
