@@ -78,6 +78,23 @@ def build(out):
                        check=True, stdout=subprocess.DEVNULL)
         subprocess.run(["cmake", "--build", d, "--target", "dados"], check=True,
                        stdout=subprocess.DEVNULL)
+    # The WebAssembly module, where wasi-libc and Node are here, and an empty
+    # module beside it: Node's own start is most of a run.
+    if Path("/usr/lib/wasm32-wasi/libc.a").exists() and shutil.which("node"):
+        d = out / "wasi"
+        subprocess.run(["cmake", "-S", ROOT, "-B", d, "-DBUILD_TESTING=OFF",
+                        f"-DCMAKE_TOOLCHAIN_FILE={ROOT / 'cmake' / 'wasi.cmake'}"],
+                       check=True, stdout=subprocess.DEVNULL)
+        subprocess.run(["cmake", "--build", d, "--target", "dados"], check=True,
+                       stdout=subprocess.DEVNULL)
+        (out / "empty.c").write_text("int main(void) { return 0; }\n")
+        subprocess.run(["clang", "--target=wasm32-wasi", "--sysroot=/usr", "-O2", "-o",
+                        out / "empty.wasm", out / "empty.c"], check=True)
+        runner = ROOT / "packaging" / "dados-wasi.mjs"
+        for name, module in (("wasi-dados", d / "dados"), ("wasi-empty", out / "empty.wasm")):
+            script = out / name
+            script.write_text(f"#!/usr/bin/env -S {shutil.which('node')} {runner} {module}\n")
+            script.chmod(0o755)
     c = ROOT / "bench" / "dados.c"
     subprocess.run(["gcc", "-O2", "-static", "-o", programs["C, static"], c], check=True)
     subprocess.run(["gcc", "-O2", "-o", programs["C, dynamic"], c], check=True)
@@ -169,6 +186,10 @@ def main():
             loop, programs["dados, dynamic"], programs["C, dynamic"], paths[TYPICAL])
         wall[LIBCXX, STATIC, "100 MiB of white space"] = wall_ratio(
             loop, programs[LIBCXX], programs[STATIC], bulk, BULK_TURNS)
+        if (out / "wasi-dados").exists():
+            for i in (ONE, FIFTY):
+                wall["dados, wasm32 under Node", "an empty module under Node", i] = wall_ratio(
+                    loop, out / "wasi-dados", out / "wasi-empty", paths[i], 200)
         cat = shutil.which("cat")
         for what, path in (("100 MiB of white space", bulk), ("a 100 MiB word", word)):
             wall["dados, dynamic", "cat", what] = wall_ratio(loop, programs["dados, dynamic"],

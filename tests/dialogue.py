@@ -14,13 +14,14 @@ import pty
 import select
 import subprocess
 import sys
+import tempfile
 import time
 import tty
 
 WAIT = 10  # seconds for any one piece of output
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from textos import COUNT, END, IS_A_DIRECTORY, READ_ERROR, report, throw  # noqa: E402
+from textos import COUNT, END, NOT_FOR_READING, READ_ERROR, report, throw  # noqa: E402
 
 REPORT = report(1, 0, 0, 2, 0, 1)
 
@@ -181,10 +182,12 @@ def letters_on_a_terminal(program):
         else:
             print(f"ok   on a terminal with {env}: {'UTF-8' if expected != SESSION else 'ISO 8859-1'}")
     # Each stream on its own: the pipe gets the bytes, the terminal UTF-8.
-    directory = os.open("/", os.O_RDONLY)
-    shown, out, status = on_a_terminal(program, {"LANG": "C.UTF-8"}, directory, 2)
-    os.close(directory)
-    if (shown, out, status) != (utf8(READ_ERROR + IS_A_DIRECTORY), COUNT + b"\n", 1):
+    # Standard input open for writing only: the same read error everywhere.
+    with tempfile.TemporaryDirectory() as tmp:
+        write_only = os.open(os.path.join(tmp, "in"), os.O_WRONLY | os.O_CREAT)
+        shown, out, status = on_a_terminal(program, {"LANG": "C.UTF-8"}, write_only, 2)
+        os.close(write_only)
+    if (shown, out, status) != (utf8(READ_ERROR + NOT_FOR_READING), COUNT + b"\n", 1):
         print(f"FAIL with only standard error on a terminal: shown {shown!r}, stdout {out!r}, "
               f"status {status}")
         failed = 1

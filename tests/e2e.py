@@ -10,7 +10,10 @@ text mode writes them; a row that needs what a wrapper cannot pass through
 (a closed standard input, a directory as standard input) says that it is
 skipped there.
 
-usage: e2e.py [--windows] [--emulator COMMAND] PATH_TO_DADOS
+Under Node's WASI (--wasi, with the runner as --emulator) the rows that
+Node cannot set up say that they are skipped.
+
+usage: e2e.py [--windows | --wasi] [--emulator COMMAND] PATH_TO_DADOS
 """
 import argparse
 import os
@@ -60,6 +63,7 @@ class Case(NamedTuple):
     sink: Optional[str] = None
     rest: Optional[bytes] = None  # what a later reader of the input gets
     posix_only: str = ""  # why the row cannot run on Windows
+    native_only: str = ""  # why the row cannot run under Node's WASI
     pipe: bool = False  # standard input is a pipe, not a file
 
 
@@ -178,19 +182,23 @@ CASES = [
     Case("the rest is left even from far into the input", b" " * (READ + 10000) + b"1 4 x" + b"y" * 9000,
          COUNT + throw(1) + report(0, 0, 0, 0, 1, 0), rest=b" x" + b"y" * 9000),
     Case("standard input is a directory", DIRECTORY, COUNT + b"\n", 1,
-         READ_ERROR + IS_A_DIRECTORY, posix_only="a directory is no Windows standard input"),
+         READ_ERROR + IS_A_DIRECTORY, posix_only="a directory is no Windows standard input",
+         native_only="WASI gives a directory no right to be read: EBADF, not EISDIR"),
     Case("standard input is open for writing only", WRITE_ONLY, COUNT + b"\n", 1,
          READ_ERROR + NOT_FOR_READING, posix_only="Windows refuses the read as access denied"),
     Case("standard input is an empty pipe in non-blocking mode", NOT_BLOCKING, COUNT + b"\n", 1,
          READ_ERROR + NOT_READY, posix_only="no O_NONBLOCK through wine"),
     Case("standard input is an epoll descriptor", EPOLL, COUNT + b"\n", 1,
-         READ_ERROR + INVALID_INPUT, posix_only="epoll is Linux's"),
+         READ_ERROR + INVALID_INPUT, posix_only="epoll is Linux's",
+         native_only="Node cannot hand an epoll descriptor to a module"),
     Case("standard input is closed", CLOSED, COUNT + b"\n", 1, READ_ERROR + NOT_FOR_READING,
-         posix_only="wine reads a closed standard input as an invalid parameter"),
+         posix_only="wine reads a closed standard input as an invalid parameter",
+         native_only="Node opens a closed standard descriptor on /dev/null as it starts"),
     Case("standard output is full, input never ends", ZEROS, None, 1, WRITE_ERROR + NO_SPACE,
          sink=FULL),
     Case("standard output is closed", fixture("tipica.in"), None, 1, WRITE_ERROR + NOT_FOR_WRITING,
-         sink=CLOSED),
+         sink=CLOSED,
+         native_only="Node opens a closed standard descriptor on /dev/null as it starts"),
     Case("standard output's reader is gone, SIGPIPE ignored", fixture("tipica.in"), None, 1,
          WRITE_ERROR + PIPE_CLOSED, sink=READER_GONE, posix_only="no SIGPIPE on Windows"),
     Case("standard output is past the size limit, SIGXFSZ ignored", fixture("tipica.in"), None,
@@ -336,6 +344,7 @@ def check(program, case, tmp, emulated=False):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--windows", action="store_true")
+    parser.add_argument("--wasi", action="store_true")
     parser.add_argument("--emulator", default="")
     parser.add_argument("program")
     args = parser.parse_args()
@@ -348,6 +357,10 @@ def main():
     skipped = 0
     with tempfile.TemporaryDirectory() as tmp:
         for case in CASES + (WINDOWS_CASES if args.windows else []):
+            if args.wasi and case.native_only:
+                print(f"skip {case.name}: {case.native_only}")
+                skipped += 1
+                continue
             if args.windows:
                 if case.posix_only:
                     print(f"skip {case.name}: {case.posix_only}")
