@@ -139,8 +139,8 @@ Es es_posix(bool utf8_saida, bool utf8_erro)
 
 // A pipe or a file gets the bytes as they are, whatever the locale; and
 // isatty is asked only where the locale says UTF-8. The three variables are
-// found in one pass over the environment, each at its first setting, as
-// getenv finds it: three calls of musl's getenv cost a third of a run.
+// found in one pass over the environment, where getenv would make three,
+// each at its first setting, as getenv finds it.
 Es es_padrao()
 {
     const char* valor[3] = {nullptr, nullptr, nullptr};  // LC_ALL, LC_CTYPE, LANG
