@@ -82,9 +82,10 @@ HEX_LETTERS = [b"a", b"f", b"A", b"F"]
 
 # The most the program reads at once, from its own header: the rows at a
 # buffer's edge follow it.
-READ = 1024 * int(re.search(r"capacidade = size_t\{(\d+)\} \* 1024;",
-                            (Path(__file__).resolve().parent.parent / "src" / "dados.h")
-                            .read_text())[1])
+HEADER = (Path(__file__).resolve().parent.parent / "src" / "dados.h").read_text()
+READ = 1024 * int(re.search(r"capacidade = size_t\{(\d+)\} \* 1024;", HEADER)[1])
+# How many bytes of white space or of a word are looked at in one step.
+BLOCK = int(re.search(r"bloco = (\d+);", HEADER)[1])
 # Input buffers are a power of two long, or one less for a put-back byte.
 BUFFER_EDGES = [READ - 1, READ, 2 * READ - 1, 2 * READ, 4 * READ]
 
@@ -154,9 +155,11 @@ CASES = [
          COUNT + throw(*range(1, 16)) + report(15, 0, 0, 0, 0, 0)),
     Case("upper-case hexadecimal letters: count 0xA", b"0xA" + b" 1" * 10,
          COUNT + throw(*range(1, 11)) + report(0, 10, 0, 0, 0, 0)),
-    *[Case(f"{ws!r} alone among 16 bytes ends an unreadable word", b"abcdefghij" + ws + b"0x1f0 1 4",
-           COUNT * 3 + throw(1) + report(0, 0, 0, 0, 1, 0)) for ws in WHITE_SPACE],
-    *[Case(f"{c!r} among 16 bytes after white space is no white space", b"  " + c * 15 + b"1 4",
+    *[Case(f"{ws!r} alone in a block ends an unreadable word",
+           b"abcdefghij" + ws + b"0x1f0" + b"z" * BLOCK + b" 1 4",
+           COUNT * 4 + throw(1) + report(0, 0, 0, 0, 1, 0)) for ws in WHITE_SPACE],
+    *[Case(f"{c!r} filling a block after white space is no white space",
+           b"  " + c * (BLOCK - 1) + b"1 4",
            COUNT * 2 + throw(1) + b"\n", 1, END)
       for c in [b"\x00", b"\x08", b"\x0e", b"\x1f", b"!", b"\x89", b"\x8d", b"\xa0"]],
     *[Case(f"white space up to byte {end}, then a number", b"\n" + b" \t" * ((end - 1) // 2)

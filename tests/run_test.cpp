@@ -193,6 +193,12 @@ TEST(Run, EveryCauseHasItsWords)
     };
     // A row for every cause, and each cause once.
     ASSERT_EQ(sizeof casos / sizeof casos[0], static_cast<std::size_t>(Causa::outra));
+    // The widest number a system can give: a Windows error number is 32 bits.
+    Dupla larga;
+    larga.entrada = "2 1 ";
+    larga.erro_no_fim = {0, Causa::outra, -1};
+    EXPECT_EQ(rodar(larga), 1);
+    EXPECT_EQ(larga.erro, "dados: erro ao ler a entrada: erro de sistema 4294967295\n");
     for (const auto& caso : casos) {
         const Resultado erro{0, caso.causa, 71};
         Dupla leitura;
