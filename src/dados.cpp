@@ -46,11 +46,13 @@ Bloco bloco(const char* s)
         todos &= b;
         algum |= b;
     }
-    uint64_t t[2];
-    uint64_t a[2];
-    memcpy(t, &todos, sizeof t);
-    memcpy(a, &algum, sizeof a);
-    return {(t[0] & t[1]) == ~uint64_t{0}, (a[0] | a[1]) == 0};
+    struct Metades {
+        uint64_t baixa;
+        uint64_t alta;
+    } t{}, a{};
+    memcpy(&t, &todos, sizeof t);
+    memcpy(&a, &algum, sizeof a);
+    return {(t.baixa & t.alta) == ~uint64_t{0}, (a.baixa | a.alta) == 0};
 }
 #else
 Bloco bloco(const char* /*s*/)
@@ -97,44 +99,25 @@ char* decimal(unsigned v, char* fim)
     return fim;
 }
 
-constexpr size_t comprimento(const char* s)
-{
-    size_t n = 0;
-    while (s[n] != '\0') {
-        ++n;
-    }
-    return n;
-}
-
-constexpr size_t maior(size_t a, size_t b)
-{
-    return a > b ? a : b;
-}
-
-constexpr size_t digitos_de_unsigned = 10;
-
-// The longest words after a message's colon, the system's number included.
-constexpr size_t maior_causa()
-{
-    size_t n = comprimento(textos::erro_de_sistema) + digitos_de_unsigned;
-    for (const auto& c : textos::causas) {
-        // (<numeric> is the C++ library's, which the program does without.)
-        // cppcheck-suppress useStlAlgorithm
-        n = maior(n, maior(comprimento(c.entrada), comprimento(c.saida)));
-    }
-    return n;
-}
-
-// The most that is written between two flushes: the whole report (a line
-// for each value, each with a count of at most two digits), or the
-// messages of a stop (the cause of the stop, then that of a failed write).
-constexpr size_t linha_do_relatorio =
-    comprimento(textos::valor) + 1 + comprimento(textos::saiu) + 2 + comprimento(textos::vezes);
-constexpr size_t mensagens = maior(comprimento(textos::fim_da_entrada),
-                                   comprimento(textos::erro_de_leitura) + maior_causa() + 1) +
-                             comprimento(textos::erro_de_escrita) + maior_causa() + 1;
-constexpr size_t entre_dois_envios = maior(valores * linha_do_relatorio, mensagens);
+// What is written between two flushes fits: the whole report (a line for
+// each value, each value of one digit and each count of two at most, which
+// the three pieces' closing NULs make room for), or the messages of a stop
+// (the cause of the stop, then that of a failed write, each cause with its
+// line end within the room of a cause).
+constexpr size_t entre_dois_envios = 256;
 static_assert(lances < 100 && valores <= 10, "the counts have two digits at most, the values one");
+static_assert(valores * (sizeof textos::valor + sizeof textos::saiu + sizeof textos::vezes) <=
+                  entre_dois_envios,
+              "the report fits");
+static_assert(sizeof textos::erro_de_leitura + sizeof textos::erro_de_escrita +
+                      2 * sizeof textos::Causas::entrada <=
+                  entre_dois_envios,
+              "the two messages fit");
+static_assert(sizeof textos::fim_da_entrada <=
+                  sizeof textos::erro_de_leitura + sizeof textos::Causas::entrada,
+              "the end of input's message is no longer than a read error's");
+static_assert(sizeof textos::erro_de_sistema + 10 <= sizeof textos::Causas::entrada,
+              "the system's number, of 10 digits at most, fits the room of a cause");
 
 // Gathers what is written until the next flush and hands it on in one
 // piece. After the first failure nothing more is written.
@@ -150,12 +133,12 @@ public:
         usado_ += n;
     }
     template <size_t N> void escrever(const char (&s)[N]) { escrever(s, N - 1); }
-    void escrever_causa(const char* s) { escrever(s, comprimento(s)); }
+    void escrever_causa(const char* s) { escrever(s, strlen(s)); }
     // Every number written is 0 or more: a throw's number, a value, a count,
     // a system's error number.
     void escrever(int v)
     {
-        char d[digitos_de_unsigned];
+        char d[10];  // the digits of any unsigned
         char* const fim = d + sizeof d;
         const char* const inicio = decimal(static_cast<unsigned>(v), fim);
         escrever(inicio, static_cast<size_t>(fim - inicio));
@@ -238,8 +221,10 @@ int parar(Parada p, Saida& saida, const Leitor& leitor, Es& es)
         erro.escrever(textos::erro_de_leitura);
         escrever_causa(erro, leitor.falha(), true);
     }
-    if (p != Parada::escrita) {
-        // Ends the prompt line, so that a terminal's next line starts clean.
+    // Ends the prompt line, so that a terminal's next line starts clean;
+    // unless the input's end left the line ended on the screen already.
+    if (p == Parada::leitura ||
+        (p == Parada::fim && !es.linha_terminada(es.dono, leitor.fim_de_linha()))) {
         saida.escrever("\n");
         saida.descarregar();
     }
@@ -272,11 +257,13 @@ int Leitor::encher()
         return -1;
     }
     fim_ = r.n;
+    fim_de_linha_ = buf_[fim_ - 1] == '\n';
     return static_cast<unsigned char>(buf_[0]);
 }
 
 Leitor::Estado Leitor::numero(int& x)
 {
+    fim_de_linha_ = false;
     size_t p = pos_;
     int c = em(p);
     while (branco(c)) {

@@ -38,6 +38,9 @@ public:
 
     // Bytes read from the input but not used yet.
     size_t pendentes() const { return fim_ - pos_; }
+    // Whether, since numero was last called, a read gave bytes, the last
+    // of them a line end.
+    bool fim_de_linha() const { return fim_de_linha_; }
     // Why the input failed, once numero has said erro.
     const Resultado& falha() const { return falha_; }
 
@@ -60,6 +63,7 @@ private:
     Es& es_;
     Estado parada_ = Estado::numero;
     Resultado falha_{};
+    bool fim_de_linha_ = false;
     size_t pos_ = 0;
     size_t fim_ = 0;
     // One for the whole program, outside any stack frame: only the pages

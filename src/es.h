@@ -40,6 +40,11 @@ struct Es {
     // it did not use. Where the input can seek, it is put back on the first
     // of them for whoever reads next.
     void (*devolver)(void* dono, size_t n);
+    // Called where the input ended before the last answer: whether the
+    // screen's line is already ended, as a terminal or a console that
+    // echoes what is typed ended it. fim_de_linha: since the last prompt,
+    // the input gave bytes, and the last of them was a line end.
+    bool (*linha_terminada)(void* dono, bool fim_de_linha);
     void* dono;
 };
 

@@ -5,8 +5,12 @@
 #include <errno.h>
 #include <string.h>
 #include <strings.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
+#if !defined(__wasi__)
+#include <termios.h>
+#endif
 
 #include "es_posix.h"
 
@@ -112,6 +116,25 @@ void devolver(void* /*dono*/, size_t n)
     static_cast<void>(::lseek(STDIN_FILENO, -static_cast<off_t>(n), SEEK_CUR));
 }
 
+// The line end just read was echoed on the screen the prompts are on: the
+// input is a terminal that echoes, and standard output the same terminal.
+// WASI has no terminal settings to ask, so there the line is always ended.
+bool linha_terminada(void* /*dono*/, bool fim_de_linha)
+{
+#if defined(__wasi__)
+    static_cast<void>(fim_de_linha);
+    return false;
+#else
+    struct stat entrada {};
+    struct stat saida {};
+    struct termios modo {};
+    return fim_de_linha && isatty(STDIN_FILENO) == 1 && fstat(STDIN_FILENO, &entrada) == 0 &&
+           fstat(STDOUT_FILENO, &saida) == 0 && S_ISCHR(saida.st_mode) &&
+           entrada.st_rdev == saida.st_rdev && tcgetattr(STDIN_FILENO, &modo) == 0 &&
+           (modo.c_lflag & ECHO) != 0;
+#endif
+}
+
 }  // namespace
 
 bool locale_utf8(const char* lc_all, const char* lc_ctype, const char* lang)
@@ -134,7 +157,7 @@ bool locale_utf8(const char* lc_all, const char* lc_ctype, const char* lang)
 Es es_posix(bool utf8_saida, bool utf8_erro)
 {
     estado = Estado{utf8_saida, utf8_erro};
-    return {ler, escrever, devolver, &estado};
+    return {ler, escrever, devolver, linha_terminada, &estado};
 }
 
 // A pipe or a file gets the bytes as they are, whatever the locale; and
@@ -143,19 +166,21 @@ Es es_posix(bool utf8_saida, bool utf8_erro)
 // each at its first setting, as getenv finds it.
 Es es_padrao()
 {
-    const char* valor[3] = {nullptr, nullptr, nullptr};  // LC_ALL, LC_CTYPE, LANG
-    const char* const nomes[3] = {"LC_ALL=", "LC_CTYPE=", "LANG="};
+    struct {
+        const char* nome;
+        const char* valor;
+    } variaveis[] = {{"LC_ALL=", nullptr}, {"LC_CTYPE=", nullptr}, {"LANG=", nullptr}};
     for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
         if (**e != 'L') {
             continue;  // none of the three
         }
-        for (int k = 0; k < 3; ++k) {
-            if (valor[k] == nullptr) {
-                valor[k] = depois_de(*e, nomes[k]);
+        for (auto& v : variaveis) {
+            if (v.valor == nullptr) {
+                v.valor = depois_de(*e, v.nome);
             }
         }
     }
-    const bool utf8 = locale_utf8(valor[0], valor[1], valor[2]);
+    const bool utf8 = locale_utf8(variaveis[0].valor, variaveis[1].valor, variaveis[2].valor);
     return es_posix(utf8 && isatty(STDOUT_FILENO) == 1, utf8 && isatty(STDERR_FILENO) == 1);
 }
 

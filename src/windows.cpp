@@ -111,13 +111,15 @@ Resultado ler(void* dono, char* buf, size_t n)
         errno = 0;
         _doserrno = 0;
         const int r = _read(0, buf, pedir);
-        if (r > 0) {
+        // The end (after a 0x1A the position lies past it) keeps the last
+        // read's note, and the bytes used are counted from there; where no
+        // read gave bytes yet, the end notes where it began, which is the
+        // 0x1A itself when the run's first byte is one.
+        if (r > 0 || (r == 0 && e.antes < 0)) {
             e.antes = antes;
             e.lidos = static_cast<size_t>(r);
         }
         if (r >= 0) {
-            // The end (after a 0x1A, the position lies past it) keeps the
-            // last read's note: the bytes used are counted from there.
             return {static_cast<size_t>(r), Causa::nenhuma, 0};
         }
         if (errno != EINTR) {
@@ -200,6 +202,14 @@ void devolver(void* dono, size_t n)
     }
 }
 
+// A console's input ends only with Ctrl-Z and Enter, which the console has
+// echoed: where the prompts are on that console too, the line is ended.
+bool linha_terminada(void* dono, bool /*fim_de_linha*/)
+{
+    const Consola& c = *static_cast<Estado*>(dono)->consola;
+    return c.qual(0) != nullptr && c.qual(1) != nullptr;
+}
+
 void* qual(int canal)
 {
     const auto h = reinterpret_cast<HANDLE>(_get_osfhandle(canal));
@@ -247,7 +257,7 @@ Consola consola_real{qual, escrever_console_w, processos, esperar};
 Es es_windows(Consola& c)
 {
     estado = Estado{&c, -1, 0};
-    return {ler, escrever, devolver, &estado};
+    return {ler, escrever, devolver, linha_terminada, &estado};
 }
 
 void es_fim()

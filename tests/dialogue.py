@@ -114,6 +114,33 @@ def end_of_file_key_on_a_terminal(program, typed):
     return 0
 
 
+def enter_then_end_of_file_on_a_terminal(program):
+    """Enter on an empty answer, then the end-of-file key: the terminal has
+    echoed that line end on the screen the prompts are on, so the program
+    writes none of its own before it stops. Typed ahead, the echo comes
+    before the prompts."""
+    master, slave = pty.openpty()
+    os.write(master, b"2 1\n\n\x04")
+    proc = subprocess.Popen(program, stdin=slave, stdout=slave, stderr=subprocess.PIPE, env={})
+    os.close(slave)
+    try:
+        shown = read_terminal(master)
+        errors = proc.stderr.read()
+        status = proc.wait(timeout=WAIT)
+    finally:
+        os.close(master)
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+    expected = b"2 1\r\n\r\n" + COUNT + throw(1) + throw(2)
+    if (shown, errors, status) != (expected, END, 1):
+        print(f"FAIL Enter, then the end-of-file key on a terminal: shown {shown!r}, "
+              f"stderr {errors!r}, status {status}")
+        return 1
+    print("ok   Enter, then the end-of-file key on a terminal: no empty line")
+    return 0
+
+
 def utf8(latin1):
     return latin1.decode("latin-1").encode("utf-8")
 
@@ -203,7 +230,8 @@ def main():
     args = parser.parse_args()
     program = [*args.emulator.split(), args.program]
     return max(answers_over_pipes(program), end_of_file_key_on_a_terminal(program, b"2 1 -"),
-               end_of_file_key_on_a_terminal(program, b"2 1 x"), letters_on_a_terminal(program))
+               end_of_file_key_on_a_terminal(program, b"2 1 x"),
+               enter_then_end_of_file_on_a_terminal(program), letters_on_a_terminal(program))
 
 
 if __name__ == "__main__":

@@ -30,7 +30,10 @@ struct Dupla {
     std::vector<std::size_t> saida_a_cada_leitura;  // bytes of saida when each read came
     std::vector<int> escritas_a_cada_leitura;
 
-    Es es() { return {ler, escrever, devolver, this}; }
+    bool eco = false;  // the input echoes onto the output, as a terminal does
+    bool perguntado_fim_de_linha = false;
+
+    Es es() { return {ler, escrever, devolver, linha_terminada, this}; }
     bool falhou() const { return falha_desde > 0 && escritas >= falha_desde; }
 
     static Resultado ler(void* dono, char* buf, std::size_t n)
@@ -66,4 +69,10 @@ struct Dupla {
         return {n, Causa::nenhuma, 0};
     }
     static void devolver(void* dono, std::size_t n) { static_cast<Dupla*>(dono)->devolvido += n; }
+    static bool linha_terminada(void* dono, bool fim_de_linha)
+    {
+        auto& d = *static_cast<Dupla*>(dono);
+        d.perguntado_fim_de_linha = fim_de_linha;
+        return d.eco && fim_de_linha;
+    }
 };

@@ -65,6 +65,7 @@ class Case(NamedTuple):
     posix_only: str = ""  # why the row cannot run on Windows
     native_only: str = ""  # why the row cannot run under Node's WASI
     pipe: bool = False  # standard input is a pipe, not a file
+    start: int = 0  # where in the file the run starts, as a run before it left it
 
 
 # One past either end of int, and values a wrapping reader would take as 1.
@@ -179,9 +180,17 @@ CASES = [
          COUNT + throw(1) + report(0, 0, 0, 0, 1, 0), rest=b"\n"),
     Case("0x at the end of the input", b"0x", COUNT * 2 + b"\n", 1, END),
     Case("a NUL, then the end of the input", b"1 \x00", COUNT + throw(1, 1) + b"\n", 1, END),
-    Case("an unreadable last word, then the end", b"2 1 -", COUNT + throw(1, 2, 2) + b"\n", 1, END),
+    Case("an unreadable last word, then the end", b"2 1 -", COUNT + throw(1, 2, 2) + b"\n", 1, END,
+         rest=b""),
+    Case("an unreadable word runs to the end", b"2 1 " + b"x" * 70, COUNT + throw(1, 2, 2) + b"\n",
+         1, END, rest=b""),
     Case("the rest of the input is left to the next reader", b"1 4 resto\n",
          COUNT + throw(1) + report(0, 0, 0, 0, 1, 0), rest=b" resto\n"),
+    Case("the last answer ends where a read ends, the rest is left", b" " * (READ - 3) + b"1 4 resto",
+         COUNT + throw(1) + report(0, 0, 0, 0, 1, 0), rest=b" resto"),
+    Case("a CR LF before the last answer in a later read, the rest is left",
+         b" " * (READ + 100) + b"1\r\n4 resto", COUNT + throw(1) + report(0, 0, 0, 0, 1, 0),
+         rest=b" resto"),
     Case("the rest is left even from far into the input", b" " * (READ + 10000) + b"1 4 x" + b"y" * 9000,
          COUNT + throw(1) + report(0, 0, 0, 0, 1, 0), rest=b" x" + b"y" * 9000),
     Case("standard input is a directory", DIRECTORY, COUNT + b"\n", 1,
@@ -229,6 +238,10 @@ WINDOWS_CASES = [
          COUNT + throw(1) + report(0, 0, 0, 1, 0, 0), rest=b"\x1aREST"),
     Case("0x1A straight after the last answer, from a pipe", b"1 3\x1aREST",
          COUNT + throw(1) + report(0, 0, 0, 1, 0, 0), pipe=True),
+    Case("0x1A as the first byte is left to the next reader", b"\x1a1 4 REST", COUNT + b"\n",
+         1, END, rest=b"\x1a1 4 REST"),
+    Case("a run that starts on the 0x1A an earlier run stopped at leaves it there",
+         b"1 4\x1a REST", COUNT + b"\n", 1, END, rest=b"\x1a REST", start=3),
 ]
 
 
@@ -264,6 +277,7 @@ def run(program, case, tmp):
         path = Path(tmp) / "stdin"
         path.write_bytes(case.stdin)
         stdin = os.open(path, os.O_RDONLY)
+        os.lseek(stdin, case.start, os.SEEK_SET)
     if case.sink == FULL:
         stdout = os.open(FULL, os.O_WRONLY)
     elif case.sink == CLOSED:

@@ -8,10 +8,12 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <initializer_list>
 #include <string>
 #include <sys/resource.h>
+#include <termios.h>
 #include <unistd.h>
 #include <utility>
 
@@ -77,6 +79,7 @@ struct Falsas {
 };
 Falsas falsas_read;
 Falsas falsas_write;
+int writes = 0;  // every write(2) the platform file makes
 
 }  // namespace
 
@@ -93,6 +96,7 @@ extern "C" ssize_t __wrap_read(int fd, void* buf, size_t n)
 extern "C" ssize_t __wrap_write(int fd, const void* buf, size_t n)
 {
     ssize_t r = 0;
+    ++writes;
     return falsas_write.responder(fd, r) ? r : __real_write(fd, buf, n);
 }
 // NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,readability-identifier-naming)
@@ -129,6 +133,7 @@ TEST_F(Interrupcoes, ReadIsRetried)
     }
 
     EXPECT_EQ(r.causa, Causa::nenhuma) << "error " << r.codigo;
+    EXPECT_EQ(r.codigo, 0);
     ASSERT_EQ(r.n, 2U);
     EXPECT_EQ(std::string(buf, 2), "42");
     EXPECT_TRUE(falsas_read.usadas());
@@ -165,6 +170,7 @@ TEST_F(Interrupcoes, WriteIsRetriedUntilAllIsWritten)
     const ssize_t lidos = read(tubo_[0], buf, sizeof buf);
 
     EXPECT_EQ(r.causa, Causa::nenhuma) << "error " << r.codigo;
+    EXPECT_EQ(r.codigo, 0);
     EXPECT_EQ(r.n, 11U);
     ASSERT_EQ(lidos, 8);
     EXPECT_EQ(std::string(buf, 8), "\347amentos");
@@ -187,7 +193,10 @@ TEST(Falhas, CarryTheirCause)
     Es es = es_padrao();
     const int cheio = open("/dev/full", O_WRONLY);
     ASSERT_GE(cheio, 0);
-    EXPECT_EQ(es.escrever(es.dono, cheio, "x", 1).causa, Causa::espaco);
+    const Resultado r_cheio = es.escrever(es.dono, cheio, "x", 1);
+    EXPECT_EQ(r_cheio.causa, Causa::espaco);
+    EXPECT_EQ(r_cheio.n, 0U);
+    EXPECT_EQ(r_cheio.codigo, ENOSPC);
     close(cheio);
     EXPECT_EQ(es.escrever(es.dono, cheio, "x", 1).causa, Causa::descritor);
 
@@ -326,9 +335,12 @@ TEST_F(Arquivo, Utf8GivesEachByteFrom0x80TwoBytes)
             }
         }
     }
+    writes = 0;
     const Resultado r = escrever(es_posix(true, false), bytes);
     EXPECT_EQ(r.causa, Causa::nenhuma);
+    EXPECT_EQ(r.codigo, 0);
     EXPECT_EQ(r.n, bytes.size());
+    EXPECT_LE(writes, 4) << "the 1,536 bytes of UTF-8 go in pieces of 512";
     EXPECT_EQ(lido(), esperado);
     EXPECT_EQ(lido().substr(esperado.size() - 2), "\303\277");
 }
@@ -363,6 +375,75 @@ TEST_F(Arquivo, Utf8StopsAtAFailedWrite)
         esperado += "\303\247";
     }
     EXPECT_EQ(lido(), esperado);
+}
+
+// A pseudo-terminal's two ends, for a standard descriptor that is a terminal.
+class Terminal {
+public:
+    Terminal()
+    {
+        mestre_ = posix_openpt(O_RDWR | O_NOCTTY);
+        if (mestre_ >= 0 && grantpt(mestre_) == 0 && unlockpt(mestre_) == 0) {
+            escravo_ = open(ptsname(mestre_), O_RDWR | O_NOCTTY);
+        }
+    }
+    ~Terminal()
+    {
+        for (const int fd : {escravo_, mestre_}) {
+            if (fd >= 0) {
+                close(fd);
+            }
+        }
+    }
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+    int escravo() const { return escravo_; }
+
+private:
+    int mestre_ = -1;
+    int escravo_ = -1;
+};
+
+// The line end read is on the screen only where standard input is a
+// terminal that echoes, and standard output that same terminal.
+TEST(Terminal, LineIsEndedOnlyWhereTheTerminalEchoedIt)
+{
+    const Terminal um;
+    const Terminal outro;
+    ASSERT_GE(um.escravo(), 0);
+    ASSERT_GE(outro.escravo(), 0);
+    int tubo[2];
+    ASSERT_EQ(pipe(tubo), 0);
+    termios sem_eco{};
+    ASSERT_EQ(tcgetattr(outro.escravo(), &sem_eco), 0);
+    sem_eco.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    ASSERT_EQ(tcsetattr(outro.escravo(), TCSANOW, &sem_eco), 0);
+    const struct {
+        const char* o_que;
+        int entrada;
+        int saida;
+        bool fim_de_linha;
+        bool terminada;
+    } casos[] = {
+        {"the same terminal, a line end read", um.escravo(), um.escravo(), true, true},
+        {"the same terminal, no line end read", um.escravo(), um.escravo(), false, false},
+        {"output to a pipe", um.escravo(), tubo[1], true, false},
+        {"output to another terminal", um.escravo(), outro.escravo(), true, false},
+        {"input from a pipe", tubo[0], um.escravo(), true, false},
+        {"a terminal that does not echo", outro.escravo(), outro.escravo(), true, false},
+    };
+    for (const auto& caso : casos) {
+        bool terminada = false;
+        {
+            const NaEntrada na_entrada(caso.entrada);
+            const NaEntrada na_saida(caso.saida, STDOUT_FILENO);
+            Es es = es_padrao();
+            terminada = es.linha_terminada(es.dono, caso.fim_de_linha);
+        }
+        EXPECT_EQ(terminada, caso.terminada) << caso.o_que;
+    }
+    close(tubo[0]);
+    close(tubo[1]);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "dados.h"
 #include "dupla.h"
@@ -233,6 +234,54 @@ TEST(Run, FailedClosingLineEndIsReported)
         EXPECT_EQ(d.erro,
                   std::string(erro.causa == Causa::nenhuma ? kFim : kErroLeitura) + kErroEscrita);
     }
+}
+
+// The input's end leaves the prompt line ended where the terminal echoed a
+// line end read since the last prompt; everywhere else the run ends it.
+TEST(Run, EndOfInputEndsThePromptLineUnlessEchoed)
+{
+    const struct {
+        const char* entrada;
+        std::vector<std::size_t> pedacos;
+        bool eco;
+        bool fim_de_linha;
+    } casos[] = {
+        {"2\n1\n\n", {2, 2, 1}, true, true},   // Enter on an empty answer, then the end
+        {"2\n1\n\n", {2, 2, 1}, false, true},  // the same from a file or a pipe
+        {"2\n1\nx", {2, 2, 1}, true, false},   // a word half-typed
+        {"2 1\n", {4}, true, false},           // the line end came before the last prompt
+    };
+    for (const auto& caso : casos) {
+        Dupla d;
+        d.entrada = caso.entrada;
+        d.pedacos = caso.pedacos;
+        d.eco = caso.eco;
+
+        EXPECT_EQ(rodar(d), 1);
+        const bool terminada = caso.eco && caso.fim_de_linha;
+        const std::string perguntas =
+            contagem() + lance(1) + lance(2) + (caso.entrada[4] == 'x' ? lance(2) : "");
+        EXPECT_EQ(d.saida, perguntas + (terminada ? "" : "\n")) << caso.entrada;
+        EXPECT_EQ(d.perguntado_fim_de_linha, caso.fim_de_linha) << caso.entrada;
+        EXPECT_EQ(d.erro, kFim) << caso.entrada;
+    }
+}
+
+// The longest messages, the one of a stop and the one of the failed line
+// end after it, arrive together and whole.
+TEST(Run, LongestMessagesArriveTogether)
+{
+    Dupla d;
+    d.entrada = "2 1 ";
+    d.erro_no_fim = {0, Causa::indisponivel, 11};
+    d.falha_desde = 4;  // three prompts, then the line end
+    d.erro_de_escrita = {0, Causa::indisponivel, 11};
+
+    EXPECT_EQ(rodar(d), 1);
+    EXPECT_EQ(d.erro, "dados: erro ao ler a entrada: est\341 em modo n\343o bloqueante e n\343o "
+                      "h\341 dados dispon\355veis\n"
+                      "dados: erro ao escrever na sa\355da: est\341 em modo n\343o bloqueante e "
+                      "n\343o aceita dados agora\n");
 }
 
 // The bytes read ahead and not used are handed back, so that whoever reads
