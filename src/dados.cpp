@@ -31,18 +31,15 @@ struct Bloco {
 };
 #if defined(__GNUC__)
 using Bytes16 = unsigned char __attribute__((vector_size(16)));
-Bytes16 brancos(const char* s)
-{
-    Bytes16 v;
-    memcpy(&v, s, sizeof v);
-    return (v == ' ') | (v - 9 <= 4);  // 0xFF in each lane of \t \n \v \f \r or space
-}
 Bloco bloco(const char* s)
 {
-    Bytes16 todos = brancos(s);
-    Bytes16 algum = todos;
-    for (size_t k = 16; k < Leitor::bloco; k += 16) {
-        const Bytes16 b = brancos(s + k);
+    Bytes16 todos = ~Bytes16{};
+    Bytes16 algum = Bytes16{};
+    for (size_t k = 0; k < Leitor::bloco; k += 16) {
+        Bytes16 v;
+        memcpy(&v, s + k, sizeof v);
+        const Bytes16 b =
+            (v == ' ') | (v - 9 <= 4);  // 0xFF in each lane of \t \n \v \f \r or space
         todos &= b;
         algum |= b;
     }
