@@ -197,7 +197,7 @@ CASES = [
          READ_ERROR + IS_A_DIRECTORY, posix_only="a directory is no Windows standard input",
          native_only="WASI gives a directory no right to be read: EBADF, not EISDIR"),
     Case("standard input is open for writing only", WRITE_ONLY, COUNT + b"\n", 1,
-         READ_ERROR + NOT_FOR_READING, posix_only="Windows refuses the read as access denied"),
+         READ_ERROR + NOT_FOR_READING),
     Case("standard input is an empty pipe in non-blocking mode", NOT_BLOCKING, COUNT + b"\n", 1,
          READ_ERROR + NOT_READY, posix_only="no O_NONBLOCK through wine"),
     Case("standard input is an epoll descriptor", EPOLL, COUNT + b"\n", 1,

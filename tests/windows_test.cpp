@@ -5,7 +5,9 @@
 // the CR of each CR LF.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <io.h>
 #include <string>
@@ -28,11 +30,15 @@ struct Tela {
     unsigned long erro = 0;
     unsigned long processos_ = 2;  // the processes that share the console
     int esperas = 0;
+    bool entrada = true;  // standard input is the console too
 
     Consola consola() { return {qual, escrever, processos, esperar}; }
 
     // The console is behind standard input and output.
-    static void* qual(int canal) { return canal <= 1 ? ativa : nullptr; }
+    static void* qual(int canal)
+    {
+        return canal == 1 || (canal == 0 && ativa->entrada) ? ativa : nullptr;
+    }
     static unsigned long processos() { return ativa->processos_; }
     static void esperar(void* consola) { ++static_cast<Tela*>(consola)->esperas; }
     static bool escrever(void* consola, const wchar_t* s, unsigned long n, unsigned long* escritos,
@@ -196,6 +202,23 @@ TEST(Consola, MadeForThisRunWaitsForEnter)
     }
 }
 
+// A console's input ends only with Ctrl-Z and Enter, which it echoed: the
+// line is ended where the prompts are on that console, whatever was read.
+TEST(Consola, EndOfInputOnTheConsoleLeavesTheLineEnded)
+{
+    for (const bool entrada : {true, false}) {
+        Tela tela;
+        tela.entrada = entrada;
+        Tela::ativa = &tela;
+        Consola c = tela.consola();
+        Es es = es_windows(c);
+        for (const bool fim_de_linha : {true, false}) {
+            EXPECT_EQ(es.linha_terminada(es.dono, fim_de_linha), entrada)
+                << "input on the console: " << entrada;
+        }
+    }
+}
+
 std::string conteudo(const char* nome)
 {
     std::string s;
@@ -251,6 +274,74 @@ TEST(Arquivo, SeekableInputIsPutBackOnItsFirstUnusedByte)
     std::remove(nome);
     EXPECT_EQ(std::string(buf, r.n), "1\n4\nresto\n");
     EXPECT_EQ(pos, 6);
+}
+
+// What the next calls of _write give instead of the runtime's answer: the
+// platform file's calls go through the import slot __imp__write, wrapped at
+// link time (-Wl,--wrap=__imp__write).
+struct FalsoWrite {
+    int vezes = 0;  // how many calls answer so
+    int r = 0;
+    int e = 0;            // errno
+    unsigned long w = 0;  // _doserrno
+};
+FalsoWrite falso_write;
+
+}  // namespace
+
+// NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,readability-identifier-naming)
+extern "C" int (*__real___imp__write)(int, const void*, unsigned int);
+extern "C" int escrever_falso(int fd, const void* buf, unsigned int n)
+{
+    if (falso_write.vezes > 0) {
+        --falso_write.vezes;
+        errno = falso_write.e;
+        _doserrno = falso_write.w;
+        return falso_write.r;
+    }
+    return __real___imp__write(fd, buf, n);
+}
+extern "C" {
+int (*__wrap___imp__write)(int, const void*, unsigned int) = escrever_falso;
+}
+// NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,readability-identifier-naming)
+
+namespace {
+
+// A write that takes nothing would be asked forever: it is an error, and
+// the next call is not made. A failure names the Windows error where the
+// runtime kept one that says more than errno, and errno's cause otherwise.
+TEST(Arquivo, FailedWriteNamesItsCause)
+{
+    const struct {
+        const char* o_que;
+        FalsoWrite falso;
+        Causa causa;
+        int codigo;
+    } casos[] = {
+        {"a write that takes nothing", {1, 0, 0, 0}, Causa::entrada_saida, 0},
+        {"write-protected media",
+         {1, -1, EACCES, ERROR_WRITE_PROTECT},
+         Causa::somente_leitura,
+         ERROR_WRITE_PROTECT},
+        {"a full disk, errno only", {1, -1, ENOSPC, 0}, Causa::espaco, ENOSPC},
+        {"a Windows error without a cause", {1, -1, EIO, 9999}, Causa::entrada_saida, EIO},
+        {"interrupted, then written", {1, -1, EINTR, 0}, Causa::nenhuma, 0},
+    };
+    for (const auto& caso : casos) {
+        const char* nome = "dados_windows_falha.txt";
+        const int fd = _open(nome, _O_CREAT | _O_TRUNC | _O_WRONLY | _O_TEXT, _S_IREAD | _S_IWRITE);
+        ASSERT_GE(fd, 0);
+        falso_write = caso.falso;
+        Tela tela;
+        const Resultado r = escrever(tela, fd, "x");
+        falso_write = {};
+        _close(fd);
+        std::remove(nome);
+
+        EXPECT_EQ(r.causa, caso.causa) << caso.o_que;
+        EXPECT_EQ(r.codigo, caso.codigo) << caso.o_que;
+    }
 }
 
 }  // namespace
