@@ -6,7 +6,7 @@ buffer never arrives, and the bounded wait for it fails the test. On a
 terminal, the end-of-file key after a half-typed word must end the run at
 once; a program that reads again waits for a third key press.
 
-usage: dialogue.py [--emulator COMMAND] PATH_TO_DADOS
+usage: dialogue.py [--emulator COMMAND] [--wasi] PATH_TO_DADOS
 """
 import argparse
 import os
@@ -114,11 +114,12 @@ def end_of_file_key_on_a_terminal(program, typed):
     return 0
 
 
-def enter_then_end_of_file_on_a_terminal(program):
+def enter_then_end_of_file_on_a_terminal(program, wasi):
     """Enter on an empty answer, then the end-of-file key: the terminal has
     echoed that line end on the screen the prompts are on, so the program
-    writes none of its own before it stops. Typed ahead, the echo comes
-    before the prompts."""
+    writes none of its own before it stops (under WASI, which cannot tell
+    that the terminal echoes, it does). Typed ahead, the echo comes before
+    the prompts."""
     master, slave = pty.openpty()
     os.write(master, b"2 1\n\n\x04")
     proc = subprocess.Popen(program, stdin=slave, stdout=slave, stderr=subprocess.PIPE, env={})
@@ -132,7 +133,7 @@ def enter_then_end_of_file_on_a_terminal(program):
         if proc.poll() is None:
             proc.kill()
             proc.wait()
-    expected = b"2 1\r\n\r\n" + COUNT + throw(1) + throw(2)
+    expected = b"2 1\r\n\r\n" + COUNT + throw(1) + throw(2) + (b"\r\n" if wasi else b"")
     if (shown, errors, status) != (expected, END, 1):
         print(f"FAIL Enter, then the end-of-file key on a terminal: shown {shown!r}, "
               f"stderr {errors!r}, status {status}")
@@ -226,12 +227,14 @@ def letters_on_a_terminal(program):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--emulator", default="")
+    parser.add_argument("--wasi", action="store_true")
     parser.add_argument("program")
     args = parser.parse_args()
     program = [*args.emulator.split(), args.program]
     return max(answers_over_pipes(program), end_of_file_key_on_a_terminal(program, b"2 1 -"),
                end_of_file_key_on_a_terminal(program, b"2 1 x"),
-               enter_then_end_of_file_on_a_terminal(program), letters_on_a_terminal(program))
+               enter_then_end_of_file_on_a_terminal(program, args.wasi),
+               letters_on_a_terminal(program))
 
 
 if __name__ == "__main__":
