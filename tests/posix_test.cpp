@@ -345,6 +345,19 @@ TEST_F(Arquivo, Utf8GivesEachByteFrom0x80TwoBytes)
     EXPECT_EQ(lido().substr(esperado.size() - 2), "\303\277");
 }
 
+// After one ASCII byte every piece of the converted text ends odd: the
+// last byte from 0x80 of each piece must still find room for its two.
+TEST_F(Arquivo, Utf8PiecesEndingOddStillHoldTwoBytes)
+{
+    const std::string bytes = "a" + std::string(600, '\377');
+    std::string esperado = "a";
+    for (int k = 0; k < 600; ++k) {
+        esperado += "\303\277";
+    }
+    EXPECT_EQ(escrever(es_posix(true, false), bytes).causa, Causa::nenhuma);
+    EXPECT_EQ(lido(), esperado);
+}
+
 TEST_F(Arquivo, WithoutUtf8TheBytesGoAsTheyAre)
 {
     const std::string bytes = "lan\347amentos\n\377";
