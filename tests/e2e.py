@@ -188,6 +188,8 @@ CASES = [
          COUNT + throw(1) + report(0, 0, 0, 0, 1, 0), rest=b" resto\n"),
     Case("the last answer ends where a read ends, the rest is left", b" " * (READ - 3) + b"1 4 resto",
          COUNT + throw(1) + report(0, 0, 0, 0, 1, 0), rest=b" resto"),
+    Case("the last read gives one byte, and the file is left at its end",
+         b" " * (READ - 2) + b"1 4", COUNT + throw(1) + report(0, 0, 0, 0, 1, 0), rest=b""),
     Case("a CR LF before the last answer in a later read, the rest is left",
          b" " * (READ + 100) + b"1\r\n4 resto", COUNT + throw(1) + report(0, 0, 0, 0, 1, 0),
          rest=b" resto"),

@@ -86,6 +86,8 @@ TEST(Consola, EachByteIsItsOwnCodePointAndALineEndIsCrLf)
         EXPECT_EQ(r.causa, Causa::nenhuma);
         EXPECT_EQ(r.n, bytes.size());
         EXPECT_TRUE(tela.recebido == esperado) << "pieces of " << pedaco;
+        // Each call is handed what is left of the units, never more.
+        EXPECT_LE(tela.maior, esperado.size()) << "pieces of " << pedaco;
     }
 }
 
