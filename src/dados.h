@@ -23,7 +23,7 @@ public:
     static constexpr size_t capacidade = size_t{128} * 1024;
     // Long runs of white space and long words are passed this many bytes
     // at a time.
-    static constexpr size_t bloco = 64;
+    static constexpr size_t bloco = 128;
 
     // The buffer's bytes are read only once a read has filled them.
     // cppcheck-suppress uninitMemberVar

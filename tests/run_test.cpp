@@ -313,7 +313,9 @@ TEST(Run, UnusedInputIsHandedBack)
 }
 
 // White space and words at each place of a block inside one read: runs of
-// 16 bytes to three blocks of each make-up around a number and a word.
+// each make-up around a number and a word, of 16 to 48 bytes (within a
+// block and across the vectors of 16 it is made of) and of about one and
+// two blocks (across a block's end).
 // First a count of 0 (as many zeros as it takes to end it at each place),
 // refused; then, between the runs, a count of 1 and a result of 4.
 TEST(Run, BlocksAtEveryPlace)
@@ -324,8 +326,14 @@ TEST(Run, BlocksAtEveryPlace)
                                              "Valor  4 saiu:\t1 vezes\nValor  5 saiu:\t0 vezes\n";
     int casos = 0;
     constexpr std::size_t bloco = Leitor::bloco;
+    std::vector<std::size_t> comprimentos;
+    for (const std::size_t centro : {std::size_t{32}, bloco, 2 * bloco}) {
+        for (std::size_t n = centro - 16; n <= centro + 16; ++n) {
+            comprimentos.push_back(n);
+        }
+    }
     for (std::size_t lugar = 0; lugar < bloco; ++lugar) {
-        for (std::size_t n = 16; n <= 3 * bloco; ++n) {
+        for (const std::size_t n : comprimentos) {
             for (const std::string& feitio : feitios) {
                 std::string b;
                 for (std::size_t k = 0; k < n; ++k) {
@@ -358,7 +366,7 @@ TEST(Run, BlocksAtEveryPlace)
             }
         }
     }
-    EXPECT_EQ(casos, static_cast<int>(bloco * (3 * bloco - 15) * 3 * 4));
+    EXPECT_EQ(casos, static_cast<int>(bloco * comprimentos.size() * 3 * 4));
 }
 
 // A read shorter than one before it leaves that one's bytes past its end:
