@@ -66,12 +66,14 @@ Resultado falhou_windows(unsigned long e)
 }
 
 // The C runtime keeps the Windows error behind errno, where there was one:
-// it tells a full disk from other failures that errno lumps together.
+// it tells a full disk from other failures that errno lumps together. Each
+// call clears it first, since a failure that the runtime finds itself (a
+// bad descriptor) sets errno only.
 Resultado falhou_crt()
 {
     const int e = errno;
     const unsigned long w = _doserrno;
-    if (w != 0 && causa_windows(w) != Causa::outra) {
+    if (causa_windows(w) != Causa::outra) {
         return falhou_windows(w);
     }
     return {0, causa_errno(e), e};
@@ -85,7 +87,7 @@ struct Estado {
     size_t lidos;
 };
 
-Estado estado{nullptr, -1, 0};
+Estado estado;  // set by es_windows
 
 // Where a seekable standard input stands, or -1. Asked of the handle: the
 // runtime's _lseeki64 would forget that a 0x1A ended the input, and the next
@@ -108,7 +110,6 @@ Resultado ler(void* dono, char* buf, size_t n)
     const auto pedir = static_cast<unsigned>(n < INT_MAX ? n : INT_MAX);
     const long long antes = posicao();
     for (;;) {
-        errno = 0;
         _doserrno = 0;
         const int r = _read(0, buf, pedir);
         // The end (after a 0x1A the position lies past it) keeps the last
@@ -131,10 +132,10 @@ Resultado ler(void* dono, char* buf, size_t n)
 Resultado escrever_consola(Consola& c, void* consola, const char* buf, size_t n)
 {
     wchar_t w[Consola::unidades];
-    size_t k = 0;
-    for (size_t i = 0; i < n || k > 0;) {
+    for (size_t i = 0; i < n;) {
+        size_t k = 0;
         // Each byte is its own code point; a line end is CR LF, as in text mode.
-        while (i < n && k + 2 <= sizeof w / sizeof w[0]) {
+        while (i < n && k + 2 <= Consola::unidades) {
             const auto b = static_cast<unsigned char>(buf[i++]);
             if (b == '\n') {
                 w[k++] = L'\r';
@@ -151,7 +152,6 @@ Resultado escrever_consola(Consola& c, void* consola, const char* buf, size_t n)
             }
             feito += escritos;
         }
-        k = 0;
     }
     return {n, Causa::nenhuma, 0};
 }
@@ -165,7 +165,6 @@ Resultado escrever(void* dono, int canal, const char* buf, size_t n)
     size_t feito = 0;
     while (feito < n) {
         const size_t resto = n - feito;
-        errno = 0;
         _doserrno = 0;
         const int r =
             _write(canal, buf + feito, static_cast<unsigned>(resto < 65536 ? resto : 65536));

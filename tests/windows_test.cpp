@@ -106,6 +106,12 @@ TEST(Consola, LongTextArrivesWhole)
         EXPECT_TRUE(tela.recebido == esperado) << "after " << antes.size() << " bytes";
         EXPECT_LE(tela.maior, Consola::unidades) << "after " << antes.size() << " bytes";
     }
+    // Without line ends, each call is handed as many bytes as fill the buffer
+    // while a line end's two units would still fit: one unit short of full.
+    Tela tela;
+    EXPECT_EQ(escrever(tela, 1, std::string(3 * (Consola::unidades - 1), 'x')).causa,
+              Causa::nenhuma);
+    EXPECT_EQ(tela.chamadas, 3);
 }
 
 // Every Windows error a standard handle can give has its cause, and the
@@ -151,6 +157,7 @@ TEST(Consola, FailureCarriesItsCauseAndNumber)
             const Resultado r = escrever(tela, 1, "xy");
             EXPECT_EQ(r.causa, caso.causa) << "error " << caso.erro;
             EXPECT_EQ(r.codigo, static_cast<int>(caso.erro)) << "error " << caso.erro;
+            EXPECT_EQ(r.n, 0U) << "error " << caso.erro;
         }
     }
 }
@@ -248,101 +255,177 @@ TEST(Arquivo, GetsTheBytesWithCrLfLineEnds)
     std::remove(nome);
 }
 
+// A file of the given bytes on descriptor 0 for as long as it lives.
+class Entrada {
+public:
+    Entrada(const char* nome, const char* bytes) : nome_(nome)
+    {
+        if (FILE* f = std::fopen(nome, "wb")) {
+            std::fputs(bytes, f);
+            std::fclose(f);
+        }
+        fd_ = _open(nome, _O_RDONLY | _O_TEXT);
+        antes_ = _dup(0);
+        _dup2(fd_, 0);
+    }
+    ~Entrada()
+    {
+        if (antes_ >= 0) {
+            _dup2(antes_, 0);
+            _close(antes_);
+        }
+        _close(fd_);
+        std::remove(nome_);
+    }
+    Entrada(const Entrada&) = delete;
+    Entrada& operator=(const Entrada&) = delete;
+    bool aberta() const { return fd_ >= 0; }
+
+private:
+    const char* nome_;
+    int fd_;
+    int antes_;
+};
+
 TEST(Arquivo, SeekableInputIsPutBackOnItsFirstUnusedByte)
 {
-    const char* nome = "dados_windows_entrada.txt";
-    if (FILE* f = std::fopen(nome, "wb")) {
-        std::fputs("1\r\n4\r\nresto\r\n", f);
-        std::fclose(f);
-    }
-    const int fd = _open(nome, _O_RDONLY | _O_TEXT);
-    ASSERT_GE(fd, 0);
-    const int antes = _dup(0);
-    _dup2(fd, 0);
-
-    Tela tela;
-    Consola c = tela.consola();
-    Es es = es_windows(c);
+    Resultado r{};
     char buf[64];
-    const Resultado r = es.ler(es.dono, buf, sizeof buf);
-    es.devolver(es.dono, r.n - 4);  // "1\n4\n" used
-    const long long pos = _lseeki64(0, 0, SEEK_CUR);
-
-    if (antes >= 0) {
-        _dup2(antes, 0);
-        _close(antes);
+    long long pos = 0;
+    {
+        Entrada entrada("dados_windows_entrada.txt", "1\r\n4\r\nresto\r\n");
+        ASSERT_TRUE(entrada.aberta());
+        Tela tela;
+        Consola c = tela.consola();
+        Es es = es_windows(c);
+        r = es.ler(es.dono, buf, sizeof buf);
+        es.devolver(es.dono, r.n - 4);  // "1\n4\n" used
+        pos = _lseeki64(0, 0, SEEK_CUR);
     }
-    _close(fd);
-    std::remove(nome);
     EXPECT_EQ(std::string(buf, r.n), "1\n4\nresto\n");
     EXPECT_EQ(pos, 6);
 }
 
-// What the next calls of _write give instead of the runtime's answer: the
-// platform file's calls go through the import slot __imp__write, wrapped at
-// link time (-Wl,--wrap=__imp__write).
-struct FalsoWrite {
+// What the next calls of _read or _write give instead of the runtime's
+// answer: the platform file's calls go through the import slots __imp__read
+// and __imp__write, wrapped at link time (-Wl,--wrap=...). A failure that
+// gives no Windows error leaves _doserrno as an earlier one left it; a
+// count of bytes claims them without moving any.
+struct Falso {
     int vezes = 0;  // how many calls answer so
     int r = 0;
     int e = 0;            // errno
-    unsigned long w = 0;  // _doserrno
+    unsigned long w = 0;  // _doserrno, where not 0
 };
-FalsoWrite falso_write;
+Falso falso_read;
+Falso falso_write;
+
+bool responder(Falso& f, int& r)
+{
+    if (f.vezes == 0) {
+        return false;
+    }
+    --f.vezes;
+    errno = f.e;
+    if (f.w != 0) {
+        _doserrno = f.w;
+    }
+    r = f.r;
+    return true;
+}
 
 }  // namespace
 
 // NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,readability-identifier-naming)
+extern "C" int (*__real___imp__read)(int, void*, unsigned int);
 extern "C" int (*__real___imp__write)(int, const void*, unsigned int);
+extern "C" int ler_falso(int fd, void* buf, unsigned int n)
+{
+    int r = 0;
+    return responder(falso_read, r) ? r : __real___imp__read(fd, buf, n);
+}
 extern "C" int escrever_falso(int fd, const void* buf, unsigned int n)
 {
-    if (falso_write.vezes > 0) {
-        --falso_write.vezes;
-        errno = falso_write.e;
-        _doserrno = falso_write.w;
-        return falso_write.r;
-    }
-    return __real___imp__write(fd, buf, n);
+    int r = 0;
+    return responder(falso_write, r) ? r : __real___imp__write(fd, buf, n);
 }
 extern "C" {
+int (*__wrap___imp__read)(int, void*, unsigned int) = ler_falso;
 int (*__wrap___imp__write)(int, const void*, unsigned int) = escrever_falso;
 }
 // NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,readability-identifier-naming)
 
 namespace {
 
-// A write that takes nothing would be asked forever: it is an error, and
-// the next call is not made. A failure names the Windows error where the
-// runtime kept one that says more than errno, and errno's cause otherwise.
+// How a failed call is met: a call that moves nothing, where a write would
+// be asked forever, is an error; the Windows error is named where the
+// runtime kept one that says more than errno, and errno's cause otherwise,
+// whatever an earlier failure left behind; an interrupted call is made again.
+struct Caso {
+    const char* o_que;
+    Falso falso;
+    Causa causa;
+    int codigo;
+    size_t n;
+    const char* escrito = "";  // what reached the file
+};
+
+void conferir(const Caso& caso, const Resultado& r)
+{
+    EXPECT_EQ(r.causa, caso.causa) << caso.o_que;
+    EXPECT_EQ(r.codigo, caso.codigo) << caso.o_que;
+    EXPECT_EQ(r.n, caso.n) << caso.o_que;
+}
+
 TEST(Arquivo, FailedWriteNamesItsCause)
 {
-    const struct {
-        const char* o_que;
-        FalsoWrite falso;
-        Causa causa;
-        int codigo;
-    } casos[] = {
-        {"a write that takes nothing", {1, 0, 0, 0}, Causa::entrada_saida, 0},
+    const Caso casos[] = {
+        {"a write that takes nothing", {1, 0, 0, 0}, Causa::entrada_saida, 0, 0},
         {"write-protected media",
          {1, -1, EACCES, ERROR_WRITE_PROTECT},
          Causa::somente_leitura,
-         ERROR_WRITE_PROTECT},
-        {"a full disk, errno only", {1, -1, ENOSPC, 0}, Causa::espaco, ENOSPC},
-        {"a Windows error without a cause", {1, -1, EIO, 9999}, Causa::entrada_saida, EIO},
-        {"interrupted, then written", {1, -1, EINTR, 0}, Causa::nenhuma, 0},
+         ERROR_WRITE_PROTECT,
+         0},
+        {"a full disk, errno only", {1, -1, ENOSPC, 0}, Causa::espaco, ENOSPC, 0},
+        {"a Windows error without a cause", {1, -1, EIO, 9999}, Causa::entrada_saida, EIO, 0},
+        {"interrupted, then written", {1, -1, EINTR, 0}, Causa::nenhuma, 0, 2, "xy"},
+        {"written in part, then the rest", {1, 1, 0, 0}, Causa::nenhuma, 0, 2, "y"},
     };
     for (const auto& caso : casos) {
         const char* nome = "dados_windows_falha.txt";
         const int fd = _open(nome, _O_CREAT | _O_TRUNC | _O_WRONLY | _O_TEXT, _S_IREAD | _S_IWRITE);
         ASSERT_GE(fd, 0);
         falso_write = caso.falso;
+        _doserrno = ERROR_WRITE_PROTECT;  // left by an earlier failure
         Tela tela;
-        const Resultado r = escrever(tela, fd, "x");
+        const Resultado r = escrever(tela, fd, "xy");
         falso_write = {};
         _close(fd);
+        EXPECT_EQ(conteudo(nome), caso.escrito) << caso.o_que;
         std::remove(nome);
+        conferir(caso, r);
+    }
+}
 
-        EXPECT_EQ(r.causa, caso.causa) << caso.o_que;
-        EXPECT_EQ(r.codigo, caso.codigo) << caso.o_que;
+TEST(Arquivo, FailedReadNamesItsCause)
+{
+    const Caso casos[] = {
+        {"a device error", {1, -1, EIO, ERROR_CRC}, Causa::entrada_saida, ERROR_CRC, 0},
+        {"a bad descriptor, errno only", {1, -1, EBADF, 0}, Causa::descritor, EBADF, 0},
+        {"interrupted, then read", {1, -1, EINTR, 0}, Causa::nenhuma, 0, 1},
+    };
+    for (const auto& caso : casos) {
+        Entrada entrada("dados_windows_leitura.txt", "x");
+        ASSERT_TRUE(entrada.aberta());
+        Tela tela;
+        Consola c = tela.consola();
+        Es es = es_windows(c);
+        falso_read = caso.falso;
+        _doserrno = ERROR_WRITE_PROTECT;  // left by an earlier failure
+        char buf[8];
+        const Resultado r = es.ler(es.dono, buf, sizeof buf);
+        falso_read = {};
+        conferir(caso, r);
     }
 }
 
