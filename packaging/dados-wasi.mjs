@@ -3,8 +3,9 @@
 // Runs a WASI (preview1) command module, such as dados-VERSION-wasm32-wasi.wasm,
 // under Node: the module gets this process's standard descriptors, its
 // arguments and its environment, and this process exits with the module's
-// status. Where Node cannot run it, the message says why and the status is
-// 126, which the module itself never gives.
+// status. Where Node cannot run it, the message (in Portuguese, as the
+// program's own) says why and the status is 126, which the module itself
+// never gives.
 //
 // usage: node dados-wasi.mjs MODULE.wasm [ARGUMENT ...]
 import { readFile } from "node:fs/promises";
@@ -24,11 +25,11 @@ let WASI;
 try {
   ({ WASI } = await import("node:wasi"));
 } catch {
-  parar(`this Node (${process.version}) has no node:wasi; Node 20 or later runs the module`);
+  parar(`este Node (${process.version}) não tem node:wasi; o módulo roda no Node 20 ou mais novo`);
 }
 const [modulo, ...argumentos] = process.argv.slice(2);
 if (modulo === undefined) {
-  parar("usage: node dados-wasi.mjs MODULE.wasm [ARGUMENT ...]");
+  parar("uso: node dados-wasi.mjs MÓDULO.wasm [ARGUMENTO ...]");
 }
 let instancia;
 let wasi;
@@ -45,6 +46,6 @@ try {
   const compilado = await WebAssembly.compile(await readFile(modulo));
   instancia = await WebAssembly.instantiate(compilado, wasi.getImportObject());
 } catch (e) {
-  parar(`cannot start ${modulo}: ${e.message}`);
+  parar(`não foi possível iniciar ${modulo}: ${e.message}`);
 }
 process.exitCode = wasi.start(instancia);
