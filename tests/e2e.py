@@ -159,6 +159,9 @@ CASES = [
     *[Case(f"{ws!r} alone in a block ends an unreadable word",
            b"abcdefghij" + ws + b"0x1f0" + b"z" * BLOCK + b" 1 4",
            COUNT * 4 + throw(1) + report(0, 0, 0, 0, 1, 0)) for ws in WHITE_SPACE],
+    *[Case(f"{w!r}, unreadable, ends at the white space before a block of word",
+           w + b" " + b"z" * BLOCK + b" 1 4", COUNT * 3 + throw(1) + report(0, 0, 0, 0, 1, 0))
+      for w in [b"+", b"-", b"0x"]],
     *[Case(f"{c!r} filling a block after white space is no white space",
            b"  " + c * (BLOCK - 1) + b"1 4",
            COUNT * 2 + throw(1) + b"\n", 1, END)
