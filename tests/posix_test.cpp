@@ -16,6 +16,7 @@
 #include <termios.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 #include "es_posix.h"
 
@@ -302,10 +303,13 @@ protected:
         unlink(nome);
     }
     void TearDown() override { close(fd_); }
+    // From a buffer of exactly the bytes, so that a read past them is a
+    // fault the sanitizers' build sees.
     Resultado escrever(Es es, const std::string& bytes) const
     {
+        const std::vector<char> exatos(bytes.begin(), bytes.end());
         const NaEntrada na_saida(fd_, STDOUT_FILENO);
-        return es.escrever(es.dono, STDOUT_FILENO, bytes.data(), bytes.size());
+        return es.escrever(es.dono, STDOUT_FILENO, exatos.data(), exatos.size());
     }
     std::string lido() const
     {
