@@ -309,6 +309,8 @@ protected:
     {
         const std::vector<char> exatos(bytes.begin(), bytes.end());
         const NaEntrada na_saida(fd_, STDOUT_FILENO);
+        // A Resultado holds no pointer into the buffer.
+        // cppcheck-suppress returnDanglingLifetime
         return es.escrever(es.dono, STDOUT_FILENO, exatos.data(), exatos.size());
     }
     std::string lido() const
