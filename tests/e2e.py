@@ -196,6 +196,10 @@ CASES = [
     Case("a CR LF before the last answer in a later read, the rest is left",
          b" " * (READ + 100) + b"1\r\n4 resto", COUNT + throw(1) + report(0, 0, 0, 0, 1, 0),
          rest=b" resto"),
+    # On Windows the re-read of that read's first two bytes gives one.
+    Case("a CR LF that starts a later read, then the last answer, the rest is left",
+         b" " * (READ - 1) + b"1\r\n4 resto", COUNT + throw(1) + report(0, 0, 0, 0, 1, 0),
+         rest=b" resto"),
     Case("the rest is left even from far into the input", b" " * (READ + 10000) + b"1 4 x" + b"y" * 9000,
          COUNT + throw(1) + report(0, 0, 0, 0, 1, 0), rest=b" x" + b"y" * 9000),
     Case("standard input is a directory", DIRECTORY, COUNT + b"\n", 1,
