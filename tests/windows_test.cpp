@@ -31,13 +31,14 @@ struct Tela {
     unsigned long processos_ = 2;  // the processes that share the console
     int esperas = 0;
     bool entrada = true;  // standard input is the console too
+    bool saida = true;    // and standard output
 
     Consola consola() { return {qual, escrever, processos, esperar}; }
 
     // The console is behind standard input and output.
     static void* qual(int canal)
     {
-        return canal == 1 || (canal == 0 && ativa->entrada) ? ativa : nullptr;
+        return (canal == 1 && ativa->saida) || (canal == 0 && ativa->entrada) ? ativa : nullptr;
     }
     static unsigned long processos() { return ativa->processos_; }
     static void esperar(void* consola) { ++static_cast<Tela*>(consola)->esperas; }
@@ -216,14 +217,17 @@ TEST(Consola, MadeForThisRunWaitsForEnter)
 TEST(Consola, EndOfInputOnTheConsoleLeavesTheLineEnded)
 {
     for (const bool entrada : {true, false}) {
-        Tela tela;
-        tela.entrada = entrada;
-        Tela::ativa = &tela;
-        Consola c = tela.consola();
-        Es es = es_windows(c);
-        for (const bool fim_de_linha : {true, false}) {
-            EXPECT_EQ(es.linha_terminada(es.dono, fim_de_linha), entrada)
-                << "input on the console: " << entrada;
+        for (const bool saida : {true, false}) {
+            Tela tela;
+            tela.entrada = entrada;
+            tela.saida = saida;
+            Tela::ativa = &tela;
+            Consola c = tela.consola();
+            Es es = es_windows(c);
+            for (const bool fim_de_linha : {true, false}) {
+                EXPECT_EQ(es.linha_terminada(es.dono, fim_de_linha), entrada && saida)
+                    << "input on the console: " << entrada << ", output: " << saida;
+            }
         }
     }
 }
