@@ -85,6 +85,7 @@ TEST(Consola, EachByteIsItsOwnCodePointAndALineEndIsCrLf)
         tela.pedaco = pedaco;
         const Resultado r = escrever(tela, 1, bytes);
         EXPECT_EQ(r.causa, Causa::nenhuma);
+        EXPECT_EQ(r.codigo, 0);
         EXPECT_EQ(r.n, bytes.size());
         EXPECT_TRUE(tela.recebido == esperado) << "pieces of " << pedaco;
         // Each call is handed what is left of the units, never more.
@@ -192,23 +193,29 @@ TEST(Modos, StandardDescriptorsAreText)
 }
 
 // A console that this run alone uses closes with it: the user is asked to
-// press Enter first. A console shared with the shell stays as it was.
+// press Enter first. A console shared with the shell stays as it was, and
+// so does one that is behind only the input or only the output.
 TEST(Consola, MadeForThisRunWaitsForEnter)
 {
-    for (const unsigned long processos : {1UL, 2UL}) {
+    const struct {
+        unsigned long processos;
+        bool entrada;
+        bool saida;
+    } casos[] = {{1, true, true}, {2, true, true}, {1, false, true}, {1, true, false}};
+    for (const auto& caso : casos) {
         Tela tela;
-        tela.processos_ = processos;
+        tela.processos_ = caso.processos;
+        tela.entrada = caso.entrada;
+        tela.saida = caso.saida;
         Tela::ativa = &tela;
         Consola c = tela.consola();
         es_windows(c);
         es_fim();
-        if (processos == 1) {
-            EXPECT_TRUE(tela.recebido == L"Pressione Enter para fechar a janela.\r\n");
-            EXPECT_EQ(tela.esperas, 1);
-        } else {
-            EXPECT_TRUE(tela.recebido.empty());
-            EXPECT_EQ(tela.esperas, 0);
-        }
+        const bool espera = caso.processos == 1 && caso.entrada && caso.saida;
+        EXPECT_EQ(tela.recebido == L"Pressione Enter para fechar a janela.\r\n", espera)
+            << caso.processos << " processes, input " << caso.entrada << ", output " << caso.saida;
+        EXPECT_EQ(tela.recebido.empty(), !espera);
+        EXPECT_EQ(tela.esperas, espera ? 1 : 0);
     }
 }
 
