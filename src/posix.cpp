@@ -128,10 +128,10 @@ bool linha_terminada(void* /*dono*/, bool fim_de_linha)
     struct stat entrada {};
     struct stat saida {};
     struct termios modo {};
-    return fim_de_linha && isatty(STDIN_FILENO) == 1 && fstat(STDIN_FILENO, &entrada) == 0 &&
-           fstat(STDOUT_FILENO, &saida) == 0 && S_ISCHR(saida.st_mode) &&
-           entrada.st_rdev == saida.st_rdev && tcgetattr(STDIN_FILENO, &modo) == 0 &&
-           (modo.c_lflag & ECHO) != 0;
+    // tcgetattr succeeds on a terminal only.
+    return fim_de_linha && tcgetattr(STDIN_FILENO, &modo) == 0 && (modo.c_lflag & ECHO) != 0 &&
+           fstat(STDIN_FILENO, &entrada) == 0 && fstat(STDOUT_FILENO, &saida) == 0 &&
+           S_ISCHR(saida.st_mode) && entrada.st_rdev == saida.st_rdev;
 #endif
 }
 

@@ -124,15 +124,7 @@ def enter_then_end_of_file_on_a_terminal(program, wasi):
     os.write(master, b"2 1\n\n\x04")
     proc = subprocess.Popen(program, stdin=slave, stdout=slave, stderr=subprocess.PIPE, env={})
     os.close(slave)
-    try:
-        shown = read_terminal(master)
-        errors = proc.stderr.read()
-        status = proc.wait(timeout=WAIT)
-    finally:
-        os.close(master)
-        if proc.poll() is None:
-            proc.kill()
-            proc.wait()
+    shown, errors, status = until_closed(proc, master, proc.stderr)
     expected = b"2 1\r\n\r\n" + COUNT + throw(1) + throw(2) + (b"\r\n" if wasi else b"")
     if (shown, errors, status) != (expected, END, 1):
         print(f"FAIL Enter, then the end-of-file key on a terminal: shown {shown!r}, "
@@ -173,6 +165,21 @@ def read_terminal(master):
     return got
 
 
+def until_closed(proc, master, other):
+    """What the terminal behind master got until the program closed it, what
+    the pipe other got, and the status; a program that hangs is killed."""
+    try:
+        shown = read_terminal(master)
+        rest = other.read()
+        status = proc.wait(timeout=WAIT)
+    finally:
+        os.close(master)
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+    return shown, rest, status
+
+
 def on_a_terminal(program, env, stdin, terminal_is):
     """Runs the program with standard output or error (terminal_is 1 or 2)
     on a raw terminal, so that no line end is turned into CR LF; returns
@@ -183,16 +190,7 @@ def on_a_terminal(program, env, stdin, terminal_is):
         {"stdout": subprocess.PIPE, "stderr": slave}
     proc = subprocess.Popen(program, stdin=stdin, env=env, **streams)
     os.close(slave)
-    try:
-        shown = read_terminal(master)
-        other = (proc.stderr if terminal_is == 1 else proc.stdout).read()
-        status = proc.wait(timeout=WAIT)
-    finally:
-        os.close(master)
-        if proc.poll() is None:
-            proc.kill()
-            proc.wait()
-    return shown, other, status
+    return until_closed(proc, master, proc.stderr if terminal_is == 1 else proc.stdout)
 
 
 def letters_on_a_terminal(program):
