@@ -35,8 +35,9 @@ REFUSED = 10_000
 TURNS = 2000
 BULK_TURNS = 40
 BULK = 100 * MB
-# The static build's instructions for one throw before reads of 128 KiB and
-# blocks of 64 bytes, counted the same way: they must cost a run nothing.
+# The static build's instructions for one throw with reads of 4 KiB and
+# blocks of 16 bytes, counted the same way: the larger ones must cost a run
+# nothing.
 ONE_THROW_BEFORE = 18_458
 STATIC, LIBCXX = "dados, static", "dados, libc++, static"
 
@@ -59,9 +60,9 @@ TYPICAL, ONE, FIFTY, REFUSALS, WORD, WHITE = INPUTS
 
 def build(out):
     programs = {
-        "dados, static": out / "static" / "dados",
+        STATIC: out / "static" / "dados",
         "dados, dynamic": out / "dynamic" / "dados",
-        "dados, libc++, static": out / "libcxx" / "dados",
+        LIBCXX: out / "libcxx" / "dados",
         "dados, musl": out / "musl" / "dados",
         "C, static": out / "dados_c_static",
         "C, dynamic": out / "dados_c",
@@ -160,11 +161,11 @@ def main():
              for p, path in programs.items() for i in INPUTS}
         for i in INPUTS:
             for p in programs:
-                if m[p, i][2] != m["dados, static", i][2]:
+                if m[p, i][2] != m[STATIC, i][2]:
                     sys.exit(f"bench: '{p}' and 'dados, static' write different bytes on '{i}'")
         # A UTF-8 locale makes dados ask whether its output is a terminal.
         utf8 = {"LANG": "C.UTF-8"}
-        for p in ("dados, static", "C, static"):
+        for p in (STATIC, "C, static"):
             with open(paths[ONE], "rb") as f:
                 m[p, "utf8"] = instructions(programs[p], f, utf8)
         print("bench: timing whole runs ...", file=sys.stderr, flush=True)
@@ -176,7 +177,7 @@ def main():
         floor_peak = measure(out / "peak", floor, paths[ONE])[1]
         wall = {}
         for i in (ONE, FIFTY):
-            for p in ("dados, static", "dados, musl"):
+            for p in (STATIC, "dados, musl"):
                 wall[p, "C, static", i] = wall_ratio(loop, programs[p], programs["C, static"],
                                                      paths[i])
                 wall[p, "the floor", i] = wall_ratio(loop, programs[p], floor, paths[i])
