@@ -118,7 +118,8 @@ void devolver(void* /*dono*/, size_t n)
 
 // The line end just read was echoed on the screen the prompts are on: the
 // input is a terminal that echoes, and standard output the same terminal.
-// WASI has no terminal settings to ask, so there the line is always ended.
+// WASI has no terminal settings to ask, so there the line is never taken as
+// ended: the line end is written, as for a file or a pipe.
 bool linha_terminada(void* /*dono*/, bool fim_de_linha)
 {
 #if defined(__wasi__)
