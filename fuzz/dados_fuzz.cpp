@@ -88,7 +88,8 @@ void comparar_com_o_extrator(const std::string& bytes)
     Es es = meu.es();
     std::istringstream deles(bytes);
     deles.unsetf(std::ios::basefield);
-    Leitor leitor(es);
+    Saida saida(es, 1);
+    Leitor leitor(es, saida);
     for (;;) {
         int x = 0;
         int y = 0;

@@ -96,72 +96,18 @@ char* decimal(unsigned v, char* fim)
     return fim;
 }
 
-// What is written between two flushes fits: the whole report (a line for
-// each value, each value of one digit and each count of two at most, which
-// the three pieces' closing NULs make room for), or the messages of a stop
-// (the cause of the stop, then that of a failed write, each cause with its
-// line end within the room of a cause).
-constexpr size_t entre_dois_envios = 256;
-static_assert(lances < 100 && valores <= 10, "the counts have two digits at most, the values one");
-static_assert(valores * (sizeof textos::valor + sizeof textos::saiu + sizeof textos::vezes) <=
-                  entre_dois_envios,
-              "the report fits");
+// The messages of a stop (the cause of the stop, then that of a failed
+// write, each cause with its line end within the room of a cause) go to
+// standard error in one write; and every piece fits the buffer.
 static_assert(sizeof textos::erro_de_leitura + sizeof textos::erro_de_escrita +
                       2 * sizeof textos::Causas::entrada <=
-                  entre_dois_envios,
+                  Saida::capacidade,
               "the two messages fit");
 static_assert(sizeof textos::fim_da_entrada <=
                   sizeof textos::erro_de_leitura + sizeof textos::Causas::entrada,
               "the end of input's message is no longer than a read error's");
 static_assert(sizeof textos::erro_de_sistema + 10 <= sizeof textos::Causas::entrada,
               "the system's number, of 10 digits at most, fits the room of a cause");
-
-// Gathers what is written until the next flush and hands it on in one
-// piece. After the first failure nothing more is written.
-class Saida {
-public:
-    // The pending bytes are read only up to usado_, as far as they were written.
-    // cppcheck-suppress uninitMemberVar
-    Saida(Es& es, int canal) : es_(es), canal_(canal) {}
-
-    void escrever(const char* s, size_t n)
-    {
-        memcpy(pendente_ + usado_, s, n);
-        usado_ += n;
-    }
-    template <size_t N> void escrever(const char (&s)[N]) { escrever(s, N - 1); }
-    void escrever_causa(const char* s) { escrever(s, strlen(s)); }
-    // Every number written is 0 or more: a throw's number, a value, a count,
-    // a system's error number.
-    void escrever(int v)
-    {
-        char d[10];  // the digits of any unsigned
-        char* const fim = d + sizeof d;
-        const char* const inicio = decimal(static_cast<unsigned>(v), fim);
-        escrever(inicio, static_cast<size_t>(fim - inicio));
-    }
-    bool descarregar()
-    {
-        // No run flushes again after a failure; the test keeps it so.
-        if (usado_ > 0 && ok()) {
-            const Resultado r = es_.escrever(es_.dono, canal_, pendente_, usado_);
-            if (r.causa != Causa::nenhuma) {
-                falha_ = r;
-            }
-        }
-        usado_ = 0;
-        return ok();
-    }
-    bool ok() const { return falha_.causa == Causa::nenhuma; }
-    const Resultado& falha() const { return falha_; }
-
-private:
-    Es& es_;
-    int canal_;
-    Resultado falha_{};
-    char pendente_[entre_dois_envios];
-    size_t usado_ = 0;
-};
 
 // The cause in plain words, after the message's beginning; where it
 // matters, what is said of standard input differs from what is said of the
@@ -170,7 +116,8 @@ void escrever_causa(Saida& erro, const Resultado& r, bool entrada)
 {
     const textos::Causas& palavras = textos::causas[static_cast<size_t>(r.causa)];
     if (palavras.entrada[0] != '\0') {
-        erro.escrever_causa(entrada ? palavras.entrada : palavras.saida);
+        const char* const texto = entrada ? palavras.entrada : palavras.saida;
+        erro.escrever(texto, strlen(texto));
     } else {
         erro.escrever(textos::erro_de_sistema);
         erro.escrever(r.codigo);
@@ -180,17 +127,14 @@ void escrever_causa(Saida& erro, const Resultado& r, bool entrada)
 
 enum class Parada { nenhuma, fim, leitura, escrita };
 
-// Writes the question, flushes it so that it is on the screen before the
-// wait, and reads until the answer lies from min to max. An unreadable word
-// is dropped, so that asking again never meets the same bytes.
+// Writes the question and reads until the answer lies from min to max. An
+// unreadable word is dropped, so that asking again never meets the same
+// bytes.
 template <typename Pergunta>
-Parada perguntar(Saida& saida, Leitor& leitor, Pergunta pergunta, int min, int max, int& x)
+Parada perguntar(Leitor& leitor, Pergunta pergunta, int min, int max, int& x)
 {
     for (;;) {
         pergunta();
-        if (!saida.descarregar()) {
-            return Parada::escrita;
-        }
         switch (leitor.numero(x)) {
         case Leitor::Estado::numero:
             if (x >= min && x <= max) {
@@ -204,11 +148,15 @@ Parada perguntar(Saida& saida, Leitor& leitor, Pergunta pergunta, int min, int m
             return Parada::fim;
         case Leitor::Estado::erro:
             return Parada::leitura;
+        case Leitor::Estado::escrita:
+            return Parada::escrita;
         }
     }
 }
 
-// Says why the run stopped; status 1.
+// Says why the run stopped; status 1. Standard output is flushed before
+// standard error is written, so that where both go to one file the
+// message follows all that was said before it.
 int parar(Parada p, Saida& saida, const Leitor& leitor, Es& es)
 {
     Saida erro(es, 2);
@@ -223,8 +171,8 @@ int parar(Parada p, Saida& saida, const Leitor& leitor, Es& es)
     if (p == Parada::leitura ||
         (p == Parada::fim && !es.linha_terminada(es.dono, leitor.fim_de_linha()))) {
         saida.escrever("\n");
-        saida.descarregar();
     }
+    saida.descarregar();
     if (!saida.ok()) {
         erro.escrever(textos::erro_de_escrita);
         escrever_causa(erro, saida.falha(), false);
@@ -235,12 +183,46 @@ int parar(Parada p, Saida& saida, const Leitor& leitor, Es& es)
 
 }  // namespace
 
+void Saida::escrever(const char* s, size_t n)
+{
+    if (n > capacidade - usado_) {
+        descarregar();
+    }
+    memcpy(pendente_ + usado_, s, n);
+    usado_ += n;
+}
+
+void Saida::escrever(int v)
+{
+    char d[10];  // the digits of any unsigned
+    char* const fim = d + sizeof d;
+    const char* const inicio = decimal(static_cast<unsigned>(v), fim);
+    escrever(inicio, static_cast<size_t>(fim - inicio));
+}
+
+bool Saida::descarregar()
+{
+    // No run flushes again after a failure; the test keeps it so.
+    if (usado_ > 0 && ok()) {
+        const Resultado r = es_.escrever(es_.dono, canal_, pendente_, usado_);
+        if (r.causa != Causa::nenhuma) {
+            falha_ = r;
+        }
+    }
+    usado_ = 0;
+    return ok();
+}
+
 char Leitor::buf_[Leitor::capacidade];
 
 int Leitor::encher()
 {
     fim_ = 0;
     if (parada_ != Estado::numero) {
+        return -1;
+    }
+    if (!saida_.descarregar()) {
+        parada_ = Estado::escrita;
         return -1;
     }
     const Resultado r = es_.ler(es_.dono, buf_, sizeof buf_);
@@ -304,7 +286,7 @@ Leitor::Estado Leitor::numero(int& x)
         c = em(++p);
     }
     pos_ = p;
-    if (parada_ == Estado::erro) {
+    if (parada_ == Estado::erro || parada_ == Estado::escrita) {
         return parada_;  // the number may have been cut short
     }
     if (!algum_digito || v > limite) {
@@ -345,13 +327,13 @@ void Leitor::descartar()
 
 int dados(Es& es)
 {
-    Leitor leitor(es);
     Saida saida(es, 1);
+    Leitor leitor(es, saida);
     int n = 0;
     int dado[lances];
 
     Parada p = perguntar(
-        saida, leitor, [&] { saida.escrever(textos::contagem); }, 1, lances, n);
+        leitor, [&] { saida.escrever(textos::contagem); }, 1, lances, n);
 
     for (int i = 0; i < n && p == Parada::nenhuma; ++i) {
         int x = 0;
@@ -360,7 +342,7 @@ int dados(Es& es)
             saida.escrever(i + 1);
             saida.escrever(textos::lance_fim);
         };
-        p = perguntar(saida, leitor, pergunta, 0, valores - 1, x);
+        p = perguntar(leitor, pergunta, 0, valores - 1, x);
         dado[i] = x;
     }
 

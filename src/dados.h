@@ -9,15 +9,49 @@
 // the exit status: 0 once the report is written, 1 otherwise.
 int dados(Es& es);
 
+// Gathers what is written to one descriptor and hands it on in as few
+// writes as the dialogue allows: when the reader must wait for input, when
+// the next piece does not fit, and as the run ends. After the first failure
+// nothing more is written.
+class Saida {
+public:
+    // A pipe takes a write of this size whole, and a run that reads its
+    // answers from a file writes 10,000 refused prompts in under 100 writes.
+    static constexpr size_t capacidade = 4096;
+
+    // The pending bytes are read only up to usado_, as far as they were written.
+    // cppcheck-suppress uninitMemberVar
+    Saida(Es& es, int canal) : es_(es), canal_(canal) {}
+
+    void escrever(const char* s, size_t n);
+    template <size_t N> void escrever(const char (&s)[N]) { escrever(s, N - 1); }
+    // Every number written is 0 or more: a throw's number, a value, a count,
+    // a system's error number.
+    void escrever(int v);
+    // Hands on what is pending; false once a write has failed.
+    bool descarregar();
+    bool ok() const { return falha_.causa == Causa::nenhuma; }
+    const Resultado& falha() const { return falha_; }
+
+private:
+    Es& es_;
+    int canal_;
+    Resultado falha_{};
+    char pendente_[capacidade];
+    size_t usado_ = 0;
+};
+
 // Reads numbers by the program's own syntax: white space is space, \t, \n,
 // \v, \f and \r; then an optional + or -; then digits in the base the first
 // one chooses (1 to 9 decimal, 0 octal, 0x or 0X hexadecimal). The first
 // byte that does not belong to the number stays unread. Once the input has
 // ended or failed, it is never read again: on a terminal that would wait for
-// another end-of-file key.
+// another end-of-file key. Before each read it flushes the output, so that
+// all that was asked is on the screen before the wait; where that write
+// fails, nothing more is read.
 class Leitor {
 public:
-    enum class Estado { numero, invalido, fim, erro };
+    enum class Estado { numero, invalido, fim, erro, escrita };
 
     // The most that one read asks for: long input then takes few reads.
     static constexpr size_t capacidade = size_t{128} * 1024;
@@ -27,7 +61,7 @@ public:
 
     // The buffer's bytes are read only once a read has filled them.
     // cppcheck-suppress uninitMemberVar
-    explicit Leitor(Es& es) : es_(es) {}
+    Leitor(Es& es, Saida& saida) : es_(es), saida_(saida) {}
 
     // Skips white space and reads one number into x. invalido: no digit, or a
     // value outside int; x is then left alone.
@@ -41,7 +75,8 @@ public:
     // Whether, since numero was last called, a read gave bytes, the last
     // of them a line end.
     bool fim_de_linha() const { return fim_de_linha_; }
-    // Why the input failed, once numero has said erro.
+    // Why the input failed, once numero has said erro (the output's failure
+    // is the Saida's, for escrita).
     const Resultado& falha() const { return falha_; }
 
 private:
@@ -61,6 +96,7 @@ private:
     [[gnu::noinline]] size_t passar_brancos(size_t p) const;
 
     Es& es_;
+    Saida& saida_;
     Estado parada_ = Estado::numero;
     Resultado falha_{};
     bool fim_de_linha_ = false;

@@ -29,6 +29,7 @@ struct Dupla {
     std::string erro;
     std::vector<std::size_t> saida_a_cada_leitura;  // bytes of saida when each read came
     std::vector<int> escritas_a_cada_leitura;
+    std::vector<std::size_t> bytes_a_cada_escrita;  // of standard output, failed writes too
 
     bool eco = false;  // the input echoes onto the output, as a terminal does
     bool perguntado_fim_de_linha = false;
@@ -61,6 +62,7 @@ struct Dupla {
             return {n, Causa::nenhuma, 0};
         }
         ++d.escritas;
+        d.bytes_a_cada_escrita.push_back(n);
         if (d.falhou()) {
             d.escritas_depois_da_falha += d.escritas > d.falha_desde ? 1 : 0;
             return d.erro_de_escrita;

@@ -2,6 +2,7 @@
 // Drives the run in-process through a double of its descriptors (dupla.h).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
@@ -54,8 +55,13 @@ std::string fixture(const std::string& nome)
     return bytes.str();
 }
 
-TEST(Run, EveryReadFindsAWholePromptDelivered)
+// Every read comes once all that was asked so far is written: in the
+// typical run, one prompt for each answer whose line end has been read,
+// and the prompt after it.
+TEST(Run, EveryReadComesAfterAllThePromptsSoFar)
 {
+    const std::string prompts[] = {contagem(), contagem(), lance(1), lance(2),
+                                   lance(2),   lance(3),   lance(4)};
     for (const std::size_t pedaco :
          {std::size_t{1}, std::size_t{2}, std::size_t{3}, Leitor::capacidade}) {
         Dupla d;
@@ -65,9 +71,15 @@ TEST(Run, EveryReadFindsAWholePromptDelivered)
         EXPECT_EQ(rodar(d), 0);
         EXPECT_EQ(d.saida, fixture("tipica.out"));
         EXPECT_EQ(d.erro, "");
-        for (const std::size_t entregue : d.saida_a_cada_leitura) {
-            ASSERT_GE(entregue, 2U) << "pieces of " << pedaco;
-            EXPECT_EQ(d.saida.substr(entregue - 2, 2), ":\t") << "pieces of " << pedaco;
+        for (std::size_t k = 0; k < d.saida_a_cada_leitura.size(); ++k) {
+            const std::string lido = d.entrada.substr(0, k * pedaco);
+            const auto respostas = std::count(lido.begin(), lido.end(), '\n');
+            std::string antes;
+            for (std::ptrdiff_t p = 0; p <= respostas; ++p) {
+                antes += prompts[p];
+            }
+            EXPECT_EQ(d.saida.substr(0, d.saida_a_cada_leitura[k]), antes)
+                << "read " << k + 1 << " of pieces of " << pedaco;
         }
     }
 }
@@ -89,6 +101,50 @@ TEST(Run, EachReadComesAfterItsOwnPrompt)
         antes += prompts[k];
         EXPECT_EQ(d.saida.substr(0, d.saida_a_cada_leitura[k]), antes) << "read " << k + 1;
     }
+}
+
+// Output is written only where the run must wait for input, where the
+// buffer is full, and at the end: from a file read whole, one write for the
+// count prompt before the read, and one for all the rest.
+TEST(Run, WritesAreAsFewAsTheWaitsAllow)
+{
+    const struct {
+        std::string entrada;
+        std::size_t pedaco;
+        int escritas;
+    } casos[] = {
+        {"1\n4\n", Leitor::capacidade, 2},
+        {fixture("tipica.in"), Leitor::capacidade, 2},
+        {fixture("tipica.in"), 2, 8},    // a read for each answer, then the report
+        {"2 1", Leitor::capacidade, 3},  // the read that finds the end waits too
+    };
+    for (const auto& caso : casos) {
+        Dupla d;
+        d.entrada = caso.entrada;
+        d.pedaco = caso.pedaco;
+        rodar(d);
+        EXPECT_EQ(d.escritas, caso.escritas) << ::testing::PrintToString(caso.entrada);
+    }
+
+    // 10,000 refused answers: each write that no read follows fills the
+    // buffer but for less than one prompt.
+    Dupla d;
+    for (int k = 0; k < 10000; ++k) {
+        d.entrada += "0\n";
+    }
+    d.entrada += "1 4\n";
+    EXPECT_EQ(rodar(d), 0);
+    EXPECT_EQ(d.saida.size(),
+              10001 * contagem().size() + lance(1).size() + 6 * 23);  // six lines of 23 bytes
+    const auto& antes_de_ler = d.escritas_a_cada_leitura;
+    const std::vector<std::size_t>& bytes = d.bytes_a_cada_escrita;
+    for (std::size_t k = 0; k + 1 < bytes.size(); ++k) {
+        const int escrita = static_cast<int>(k) + 1;
+        if (std::find(antes_de_ler.begin(), antes_de_ler.end(), escrita) == antes_de_ler.end()) {
+            EXPECT_GT(bytes[k] + contagem().size(), Saida::capacidade) << "write " << escrita;
+        }
+    }
+    EXPECT_LE(d.escritas, 2000);
 }
 
 // Each write of the typical run in turn fails: what came before it stays,
@@ -227,7 +283,7 @@ TEST(Run, FailedClosingLineEndIsReported)
         Dupla d;
         d.entrada = "2 1 ";
         d.erro_no_fim = erro;
-        d.falha_desde = 4;  // three prompts, then the line end
+        d.falha_desde = 3;  // the count prompt, the two result prompts, then the line end
 
         EXPECT_EQ(rodar(d), 1);
         EXPECT_EQ(d.saida, contagem() + lance(1) + lance(2));
@@ -274,7 +330,7 @@ TEST(Run, LongestMessagesArriveTogether)
     Dupla d;
     d.entrada = "2 1 ";
     d.erro_no_fim = {0, Causa::indisponivel, 11};
-    d.falha_desde = 4;  // three prompts, then the line end
+    d.falha_desde = 3;  // the count prompt, the two result prompts, then the line end
     d.erro_de_escrita = {0, Causa::indisponivel, 11};
 
     EXPECT_EQ(rodar(d), 1);
@@ -296,7 +352,7 @@ TEST(Run, UnusedInputIsHandedBack)
         {"1 4 resto\n", 0, 3},
         {"1 4\n", 0, 3},
         {"1 x 4 resto", 0, 5},
-        {"1 4 resto", 2, 1},  // the second prompt fails: only the count was used
+        {"1 4 resto", 1, 0},  // the first prompt fails, before any read: nothing is used
     };
     for (const auto& caso : casos) {
         for (const std::size_t pedaco : {std::size_t{1}, std::size_t{4}, Leitor::capacidade}) {
