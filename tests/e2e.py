@@ -49,6 +49,9 @@ NOT_BLOCKING = "an empty pipe in non-blocking mode"
 EPOLL = "an epoll descriptor"
 READER_GONE = "a pipe whose reader is gone, SIGPIPE ignored"
 SIZE_LIMIT = "a file, under ulimit -f 0 with SIGXFSZ ignored"
+PAST_THE_COUNT = "a file that takes 40 bytes, SIGXFSZ ignored"
+# How many bytes a file sink takes before a write fails with EFBIG.
+FILE_SIZE_LIMITS = {SIZE_LIMIT: 0, PAST_THE_COUNT: 40}
 ZEROS = "/dev/zero"
 FULL = "/dev/full"
 
@@ -224,6 +227,11 @@ CASES = [
          WRITE_ERROR + PIPE_CLOSED, sink=READER_GONE, posix_only="no SIGPIPE on Windows"),
     Case("standard output is past the size limit, SIGXFSZ ignored", fixture("tipica.in"), None,
          1, WRITE_ERROR + TOO_LARGE, sink=SIZE_LIMIT, posix_only="no ulimit on Windows"),
+    # The result prompt waits in the buffer with the report, as no read comes
+    # between them: the failure shows after both answers were used.
+    Case("a write that fails after the count prompt leaves the file after both answers",
+         b"1 4 resto", None, 1, WRITE_ERROR + TOO_LARGE, sink=PAST_THE_COUNT, rest=b" resto",
+         posix_only="no ulimit on Windows"),
 ]
 
 
@@ -295,7 +303,7 @@ def run(program, case, tmp):
         reader, stdout = os.pipe()
         os.close(reader)
         limit = signal.SIGPIPE
-    elif case.sink == SIZE_LIMIT:
+    elif case.sink in FILE_SIZE_LIMITS:
         stdout = os.open(Path(tmp) / "stdout", os.O_WRONLY | os.O_CREAT | os.O_TRUNC)
         limit = signal.SIGXFSZ
     else:
@@ -307,8 +315,8 @@ def run(program, case, tmp):
         if limit is not None:
             signal.signal(limit, signal.SIG_IGN)
         if limit == signal.SIGXFSZ:
-            resource.setrlimit(resource.RLIMIT_FSIZE,
-                               (0, resource.getrlimit(resource.RLIMIT_FSIZE)[1]))
+            resource.setrlimit(resource.RLIMIT_FSIZE, (FILE_SIZE_LIMITS[case.sink],
+                                                       resource.getrlimit(resource.RLIMIT_FSIZE)[1]))
 
     try:
         result = subprocess.run([*program, *case.args], stdin=stdin, stdout=stdout,
