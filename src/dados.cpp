@@ -129,20 +129,24 @@ enum class Parada { nenhuma, fim, leitura, escrita };
 
 // Writes the question and reads until the answer lies from min to max. An
 // unreadable word is dropped, so that asking again never meets the same
-// bytes.
+// bytes; where the input ends inside it, the question is asked again and
+// meets the end.
 template <typename Pergunta>
 Parada perguntar(Leitor& leitor, Pergunta pergunta, int min, int max, int& x)
 {
     for (;;) {
         pergunta();
-        switch (leitor.numero(x)) {
+        Leitor::Estado e = leitor.numero(x);
+        if (e == Leitor::Estado::invalido) {
+            e = leitor.descartar();
+        }
+        switch (e) {
         case Leitor::Estado::numero:
             if (x >= min && x <= max) {
                 return Parada::nenhuma;
             }
             break;
         case Leitor::Estado::invalido:
-            leitor.descartar();
             break;
         case Leitor::Estado::fim:
             return Parada::fim;
@@ -304,7 +308,7 @@ size_t Leitor::passar_brancos(size_t p) const
     return p;
 }
 
-void Leitor::descartar()
+Leitor::Estado Leitor::descartar()
 {
     size_t p = pos_;
     for (;;) {
@@ -314,13 +318,13 @@ void Leitor::descartar()
         while (p < fim_) {
             if (branco(static_cast<unsigned char>(buf_[p++]))) {
                 pos_ = p;  // the white space that ends the word goes with it
-                return;
+                return Estado::invalido;
             }
         }
         p = 0;
         if (encher() < 0) {
             pos_ = p;
-            return;
+            return parada_ == Estado::fim ? Estado::invalido : parada_;
         }
     }
 }

@@ -67,8 +67,11 @@ public:
     // value outside int; x is then left alone.
     Estado numero(int& x);
 
-    // Drops the rest of the current word, and the white space that ends it.
-    void descartar();
+    // Drops the rest of the current word, and the white space that ends it;
+    // invalido once it is dropped, where the input ended too. erro or
+    // escrita where a read, or the flush before it, failed: the run stops
+    // there, since nothing more can be asked.
+    Estado descartar();
 
     // Bytes read from the input but not used yet.
     size_t pendentes() const { return fim_ - pos_; }

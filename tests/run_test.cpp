@@ -170,10 +170,9 @@ TEST(Run, FailedWriteIsTheLastWrite)
     }
 }
 
-// A read error stops the run: met inside a number it stops it at once, since
-// the number may have been cut short, and so it does in white space; met
-// while dropping an unreadable word it lets the question be asked once more,
-// as an end of input does.
+// A read error stops the run at once, wherever it is met: inside a number
+// (which may have been cut short), in white space, or while an unreadable
+// word is dropped, which an end of input would have ended.
 TEST(Run, ReadErrorStopsTheRunAndNamesItsCause)
 {
     const struct {
@@ -192,7 +191,7 @@ TEST(Run, ReadErrorStopsTheRunAndNamesItsCause)
          {0, Causa::entrada_saida, 5},
          kErroLeitura},
         {"2 1 x",
-         contagem() + lance(1) + lance(2) + lance(2) + "\n",
+         contagem() + lance(1) + lance(2) + "\n",
          {0, Causa::entrada_saida, 5},
          kErroLeitura},
         {"2 1 ",
