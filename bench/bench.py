@@ -1,26 +1,46 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Measures what a run of dados costs next to the same job in plain C.
+"""Measures what a run of dados costs next to the same job in plain C, and
+next to the program as it was at an earlier revision.
 
 Builds dados linked statically against glibc (DADOS_STATIC=ON), as a plain
 configure gives it (dynamic, the build a newcomer and a distribution make),
 with clang++ on libc++ (statically), and on musl (the musl preset's static
-PIE), and bench/dados.c with gcc -O2 both fully statically (the fair peer
-of the static builds) and dynamically (the peer of the dynamic one); and
-bench/floor.c, a program whose start only exits. For each input it prints
-the instructions valgrind's callgrind counts for the whole process, in an
-empty environment so that the counts repeat (and once more for one throw
-with LANG=C.UTF-8), and the peak resident memory of the program's own
-address space (bench/peak.c). Every program must write the same bytes for
-every input.
+PIE); the static and musl builds once more from an earlier revision
+(--baseline, git archive of it beside the build folders); bench/dados.c with
+gcc -O2 both fully statically (the fair peer of the static builds) and
+dynamically (the peer of the dynamic one); bench/floor.c, a program whose
+start only exits; and, where wasi-libc and a Node that runs it are here, the
+WebAssembly module beside an empty module. Every program must write the
+same bytes for every input.
 
-Then it times whole runs by the wall clock: bench/loop.c runs two programs
-in turn, exec by exec, a few thousand times, and the median of the ratios
-of each turn is printed with its spread (the quartiles). Timings are
-reported, never asserted.
+For each input it prints the instructions valgrind's callgrind counts, in
+an empty environment so that the counts repeat: for the whole process, and
+for the program's own `main` and what it calls, apart from the C library's
+start and exit. Then the peak resident memory of the program's own address
+space (bench/peak.c), and the write calls each run makes (strace).
 
-usage: bench/bench.py [BUILD_DIR]   (default: build-bench beside the sources)
+Then it times whole runs: bench/loop.c runs two programs in turn, exec by
+exec, and each pair's ratio is printed as the median of the turns' ratios
+with its quartiles, both by CPU time (user and system time from wait4: what
+the run cost itself, which holds on a busy machine) and by the wall clock
+(which holds only where the machine was idle enough: the bench says how busy
+the rest of the machine was during each pair, from /proc/stat, and holds a
+wall-clock target only where it was idle enough).
+
+A row whose tools are missing here (valgrind, strace, clang++ and libc++,
+musl, wasi-libc, a Node that runs the module, git and the earlier revision)
+is skipped with a line that says why. Timings are reported, never asserted.
+
+usage: bench/bench.py [--smoke] [--baseline REV] [BUILD_DIR]
+       (default: build-bench beside the sources; --smoke runs every step
+       with small inputs and few turns, to try the bench itself: its figures
+       are no measure)
 """
+import argparse
+import concurrent.futures
+import datetime
+import os
 import re
 import shutil
 import statistics
@@ -31,15 +51,173 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 MB = 1 << 20
-REFUSED = 10_000
-TURNS = 2000
-BULK_TURNS = 40
-BULK = 100 * MB
+# The last revision that flushed its output before every prompt, whatever
+# the next read would do: what the write counts and CPU times compare with.
+BASELINE = "ca56678"
 # The static build's instructions for one throw with reads of 4 KiB and
 # blocks of 16 bytes, counted the same way: the larger ones must cost a run
 # nothing.
 ONE_THROW_BEFORE = 18_458
-STATIC, LIBCXX = "dados, static", "dados, libc++, static"
+# The wall clock is held only where the rest of the machine kept at most
+# this share of the processors busy while the pair ran.
+IDLE = 0.25
+STATIC, DYNAMIC, LIBCXX, MUSL = ("dados, static", "dados, dynamic", "dados, libc++, static",
+                                 "dados, musl")
+C_STATIC, C_DYNAMIC, FLOOR, CAT = "C, static", "C, dynamic", "the floor", "cat"
+WASM, EMPTY = "dados, wasm32 under Node", "an empty module under Node"
+MUSL_START = "/usr/lib/x86_64-linux-musl/rcrt1.o"
+WASI_LIBC = "/usr/lib/wasm32-wasi/libc.a"
+DEBIAN = {"valgrind": "valgrind", "strace": "strace", "git": "git", "clang": "clang",
+          "clang++": "clang libc++-14-dev libc++abi-14-dev", MUSL_START: "musl-tools",
+          "node": "nodejs", WASI_LIBC: "wasi-libc lld llvm"}
+# Each build of dados: its folder and what it needs besides gcc and CMake,
+# and its CMake options, given the sources it is built from.
+BUILDS = {
+    STATIC: ("static", [], lambda src: ["-DDADOS_STATIC=ON"]),
+    DYNAMIC: ("dynamic", [], lambda src: []),
+    LIBCXX: ("libcxx", ["clang++"],
+             lambda src: ["-DCMAKE_CXX_COMPILER=clang++", "-DDADOS_STATIC=ON",
+                          "-DCMAKE_CXX_FLAGS=-stdlib=libc++"]),
+    MUSL: ("musl", [MUSL_START],
+           lambda src: [f"-DCMAKE_TOOLCHAIN_FILE={src / 'cmake' / 'musl.cmake'}",
+                        "-DDADOS_STATIC=PIE"]),
+}
+# The builds made again from the earlier revision.
+BASELINE_BUILDS = (STATIC, MUSL)
+
+skipped = []
+
+
+class Skip(Exception):
+    """A row that cannot run here; the message says why."""
+
+
+class Figures(dict):
+    """Figures by their key; a figure that was not measured here is a Skip
+    that names it, `name` given the key."""
+
+    def __init__(self, name, figures=()):
+        super().__init__(figures)
+        self.name = name
+
+    def __missing__(self, key):
+        raise Skip(self.name(key))
+
+
+def skip(row, why):
+    skipped.append(f"skipped: {row}: {why}")
+    print(f"bench: skipped {row}: {why}", file=sys.stderr, flush=True)
+
+
+def lacking(needs):
+    """Raises Skip naming what of `needs` (commands, or files by their full
+    path) is not here, with Debian's packages for it."""
+    gone = [n for n in needs if not (Path(n).exists() if n.startswith("/") else shutil.which(n))]
+    if gone:
+        packages = " ".join(DEBIAN[n] for n in gone)
+        raise Skip(f"needs {', '.join(gone)} (Debian: apt-get install --no-install-recommends "
+                   f"{packages})")
+
+
+def step(*command, **kw):
+    """Runs a build step; a failure is a Skip that quotes what it said."""
+    r = subprocess.run([str(c) for c in command], stdout=subprocess.PIPE,
+                       stderr=subprocess.STDOUT, **kw)
+    if r.returncode != 0:
+        lines = [line.strip() for line in r.stdout.decode(errors="replace").splitlines()
+                 if line.strip()] or [""]
+        # The first error and the line after it, which is where CMake says what.
+        first = next((k for k, line in enumerate(lines) if "error" in line.lower()),
+                     len(lines) - 1)
+        said = " ".join(lines[first:first + 2])
+        raise Skip(f"{Path(str(command[0])).name} exited {r.returncode}: {said}")
+    return r
+
+
+def cmake_build(src, folder, flags):
+    step("cmake", "-S", src, "-B", folder, "-DBUILD_TESTING=OFF", *flags)
+    step("cmake", "--build", folder, "--target", "dados")
+    return folder / "dados"
+
+
+def build_dados(name, src, out):
+    folder, needs, flags = BUILDS[name]
+    lacking(needs)
+    return cmake_build(src, out / folder, flags(src))
+
+
+def baseline_sources(rev, out):
+    """The sources at `rev`, from git, in a folder of the build's own."""
+    lacking(["git"])
+    r = subprocess.run(["git", "-C", ROOT, "rev-parse", "--verify", "--quiet", f"{rev}^{{commit}}"],
+                       capture_output=True, text=True)
+    if r.returncode != 0:
+        raise Skip(f"git knows no revision {rev} here (a shallow clone?)")
+    src = out / f"baseline-{r.stdout.strip()[:12]}"
+    if not (src / "CMakeLists.txt").exists():
+        src.mkdir(parents=True, exist_ok=True)
+        archive = step("git", "-C", ROOT, "archive", r.stdout.strip()).stdout
+        subprocess.run(["tar", "-x", "-C", src], input=archive, check=True)
+    return src
+
+
+def build_wasi(out):
+    """The module and an empty one, each as a command that runs it under
+    Node: Node's own start is most of a run."""
+    lacking(["node", "clang", "clang++", WASI_LIBC])
+    module = cmake_build(ROOT, out / "wasi",
+                         [f"-DCMAKE_TOOLCHAIN_FILE={ROOT / 'cmake' / 'wasi.cmake'}"])
+    (out / "empty.c").write_text("int main(void) { return 0; }\n")
+    step("clang", "--target=wasm32-wasi", "--sysroot=/usr", "-O2", "-o", out / "empty.wasm",
+         out / "empty.c")
+    node = shutil.which("node")
+    runner = ROOT / "packaging" / "dados-wasi.mjs"
+    scripts = {}
+    for name, wasm in ((WASM, module), (EMPTY, out / "empty.wasm")):
+        script = scripts[name] = out / ("wasi-dados" if name == WASM else "wasi-empty")
+        script.write_text(f"#!/usr/bin/env -S {node} {runner} {wasm}\n")
+        script.chmod(0o755)
+    r = subprocess.run([scripts[EMPTY]], stdin=subprocess.DEVNULL, capture_output=True)
+    if r.returncode != 0:
+        version = subprocess.run([node, "--version"], capture_output=True, text=True).stdout
+        said = (r.stderr.decode(errors="replace").strip().splitlines() or [""])[-1]
+        raise Skip(f"Node {version.strip()} does not run a module here (exit {r.returncode}: "
+                   f"{said})")
+    return scripts
+
+
+def build(out, baseline):
+    """Every program the bench runs, by name; what cannot be built is skipped."""
+    print("bench: building dados (static, dynamic, libc++, musl, wasm32, and the static and "
+          f"musl builds at {baseline}) and the C yardstick ...", file=sys.stderr, flush=True)
+    tools = {}
+    c = ROOT / "bench" / "dados.c"
+    step("gcc", "-O2", "-static", "-o", out / "dados_c_static", c)
+    step("gcc", "-O2", "-o", out / "dados_c", c)
+    for tool in ("peak", "loop"):
+        step("gcc", "-O2", "-static", "-o", out / tool, ROOT / "bench" / f"{tool}.c")
+        tools[tool] = out / tool
+    step("gcc", "-O2", "-static", "-nostdlib", "-o", out / "floor", ROOT / "bench" / "floor.c")
+
+    jobs = {name: (build_dados, name, ROOT, out) for name in BUILDS}
+    try:
+        src = baseline_sources(baseline, out)
+        jobs.update({f"{name}, {baseline}": (build_dados, name, src, src / "build")
+                     for name in BASELINE_BUILDS})
+    except Skip as e:
+        skip(f"the builds at {baseline}", e)
+    jobs[WASM] = (build_wasi, out)
+    programs = {}
+    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        futures = {name: pool.submit(*job) for name, job in jobs.items()}
+        for name, future in futures.items():
+            try:
+                programs[name] = future.result()
+            except Skip as e:
+                skip(name, e)
+    wasi = programs.pop(WASM, {})
+    programs.update({C_STATIC: out / "dados_c_static", C_DYNAMIC: out / "dados_c"})
+    return programs, wasi, tools, out / "floor"
 
 
 def answers(refused=b"", valid=50):
@@ -47,230 +225,397 @@ def answers(refused=b"", valid=50):
     return refused + b"%d\n" % valid + b"".join(b"%d\n" % (k % 7) for k in range(valid))
 
 
-INPUTS = {
-    "the typical session": (ROOT / "tests" / "fixtures" / "tipica.in").read_bytes(),
-    "1 throw": answers(valid=1),
-    "50 throws": answers(),
-    f"{REFUSED:,} counts of 51, then 50 throws": answers(b"51\n" * REFUSED),
-    "a 1 MB unreadable word, then 50 throws": answers(b"x" * MB + b"\n"),
-    "1 MB of white space, then 50 throws": answers(b" \t\n" * (MB // 3) + b" "),
-}
-TYPICAL, ONE, FIFTY, REFUSALS, WORD, WHITE = INPUTS
-
-
-def build(out):
-    programs = {
-        STATIC: out / "static" / "dados",
-        "dados, dynamic": out / "dynamic" / "dados",
-        LIBCXX: out / "libcxx" / "dados",
-        "dados, musl": out / "musl" / "dados",
-        "C, static": out / "dados_c_static",
-        "C, dynamic": out / "dados_c",
-    }
-    print("bench: building dados (static, dynamic, libc++, musl) and the C yardstick ...",
-          file=sys.stderr, flush=True)
-    for name, flags in (("static", ["-DDADOS_STATIC=ON"]), ("dynamic", []),
-                        ("libcxx", ["-DCMAKE_CXX_COMPILER=clang++", "-DDADOS_STATIC=ON",
-                                    "-DCMAKE_CXX_FLAGS=-stdlib=libc++"]),
-                        ("musl", [f"-DCMAKE_TOOLCHAIN_FILE={ROOT / 'cmake' / 'musl.cmake'}",
-                                  "-DDADOS_STATIC=PIE"])):
-        d = out / name
-        subprocess.run(["cmake", "-S", ROOT, "-B", d, "-DBUILD_TESTING=OFF", *flags],
-                       check=True, stdout=subprocess.DEVNULL)
-        subprocess.run(["cmake", "--build", d, "--target", "dados"], check=True,
-                       stdout=subprocess.DEVNULL)
-    # The WebAssembly module, where wasi-libc and Node are here, and an empty
-    # module beside it: Node's own start is most of a run.
-    if Path("/usr/lib/wasm32-wasi/libc.a").exists() and shutil.which("node"):
-        d = out / "wasi"
-        subprocess.run(["cmake", "-S", ROOT, "-B", d, "-DBUILD_TESTING=OFF",
-                        f"-DCMAKE_TOOLCHAIN_FILE={ROOT / 'cmake' / 'wasi.cmake'}"],
-                       check=True, stdout=subprocess.DEVNULL)
-        subprocess.run(["cmake", "--build", d, "--target", "dados"], check=True,
-                       stdout=subprocess.DEVNULL)
-        (out / "empty.c").write_text("int main(void) { return 0; }\n")
-        subprocess.run(["clang", "--target=wasm32-wasi", "--sysroot=/usr", "-O2", "-o",
-                        out / "empty.wasm", out / "empty.c"], check=True)
-        runner = ROOT / "packaging" / "dados-wasi.mjs"
-        for name, module in (("wasi-dados", d / "dados"), ("wasi-empty", out / "empty.wasm")):
-            script = out / name
-            script.write_text(f"#!/usr/bin/env -S {shutil.which('node')} {runner} {module}\n")
-            script.chmod(0o755)
-    c = ROOT / "bench" / "dados.c"
-    subprocess.run(["gcc", "-O2", "-static", "-o", programs["C, static"], c], check=True)
-    subprocess.run(["gcc", "-O2", "-o", programs["C, dynamic"], c], check=True)
-    for tool in ("peak", "loop"):
-        subprocess.run(["gcc", "-O2", "-static", "-o", out / tool,
-                        ROOT / "bench" / f"{tool}.c"], check=True)
-    subprocess.run(["gcc", "-O2", "-static", "-nostdlib", "-o", out / "floor",
-                    ROOT / "bench" / "floor.c"], check=True)
-    return programs
-
-
-def instructions(program, stdin, env=None):
-    """Counted from one short path for every build, a copy in the bench's own
-    folder: a C library's start reads the program's name, at a few
-    instructions a byte, so the checkout's path would show in the counts."""
-    with tempfile.TemporaryDirectory() as stage:
+def instructions(program, path, env=None):
+    """The instructions of the C library's start, of `main` and what it
+    calls, and of what runs after it returns. Counted from one short path
+    for every build, a copy in the bench's own folder: a C library's start
+    reads the program's name, at a few instructions a byte, so the
+    checkout's path would show in the counts."""
+    with tempfile.TemporaryDirectory() as stage, open(path, "rb") as f:
         shutil.copy2(program, Path(stage) / "dados")
-        r = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null",
-                            "./dados"], stdin=stdin, stdout=subprocess.DEVNULL, cwd=stage,
-                           stderr=subprocess.PIPE, env=env or {}, check=True)
-    return int(re.search(rb"Collected : (\d+)", r.stderr).group(1))
+        subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=counts",
+                        "--dump-before=main", "--dump-after=main", "./dados"], stdin=f,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=stage,
+                       env=env or {}, check=True)
+        parts = {}
+        for dump in Path(stage).glob("counts*"):
+            text = dump.read_text(errors="replace")
+            part = int(re.search(r"^part: (\d+)$", text, re.M).group(1))
+            parts[part] = int(re.search(r"^totals: (\d+)$", text, re.M).group(1))
+    if len(parts) != 3:
+        sys.exit(f"bench: callgrind found no main in {program}")
+    return [parts[k] for k in sorted(parts)]
 
 
-def measure(launcher, program, path):
+def peak(launcher, program, path):
+    """The program's peak resident KiB and what it wrote."""
     with open(path, "rb") as f:
-        count = instructions(program, f)
-    with open(path, "rb") as f:
-        r = subprocess.run([launcher, program], stdin=f, stdout=subprocess.PIPE,
-                           stderr=subprocess.PIPE, env={})
+        r = subprocess.run([launcher, program], stdin=f, capture_output=True, env={})
     if r.returncode != 0:
-        sys.exit(f"bench: {program} exited {r.returncode}")
-    return count, int(re.search(rb"peak (\d+)", r.stderr).group(1)), r.stdout
+        sys.exit(f"bench: {program} exited {r.returncode} on {path}")
+    return int(re.search(rb"peak (\d+)", r.stderr).group(1)), r.stdout
 
 
-def wall_ratio(loop, a, b, path, turns=TURNS):
-    """a's time over b's, run in turn exec by exec: the median of the turns'
-    ratios, its quartiles, and the median times in microseconds."""
-    r = subprocess.run([loop, path, str(turns), a, b], capture_output=True, env={}, check=True)
-    times = [tuple(int(t) for t in line.split()) for line in r.stdout.decode().splitlines()]
-    ratios = sorted(ta / tb for ta, tb in times)
-    q1, median, q3 = statistics.quantiles(ratios, n=4)
-    return (median, q1, q3, statistics.median(t[0] for t in times) / 1000,
-            statistics.median(t[1] for t in times) / 1000)
+WRITE = re.compile(rb"^(?:\d+ +)?(?:write|writev|pwrite64|pwritev|pwritev2)\([12],", re.M)
+
+
+def writes(program, path):
+    """The calls that write to standard output or standard error, and what
+    was written to standard output."""
+    with tempfile.TemporaryDirectory() as stage, open(path, "rb") as f:
+        log = Path(stage) / "log"
+        r = subprocess.run(["strace", "-f", "-qq", "-o", log, "-e",
+                            "trace=write,writev,pwrite64,pwritev,pwritev2", program],
+                           stdin=f, capture_output=True, env={})
+        if r.returncode != 0:
+            sys.exit(f"bench: {program} exited {r.returncode} under strace on {path}")
+        return len(WRITE.findall(log.read_bytes())), r.stdout
+
+
+def processor_ticks():
+    """The ticks the machine's processors were busy so far, and all ticks."""
+    with open("/proc/stat") as f:
+        ticks = [int(t) for t in f.readline().split()[1:9]]
+    return sum(ticks) - ticks[3] - ticks[4], sum(ticks)
+
+
+def quartiles(values):
+    q1, median, q3 = statistics.quantiles(values, n=4)
+    return median, q1, q3
+
+
+def pair(loop, a, b, path, turns):
+    """a against b, run in turn exec by exec: the median and quartiles of
+    the turns' ratios by CPU time and by wall clock, the median times in
+    microseconds, and the processors the rest of the machine kept busy."""
+    busy, total = processor_ticks()
+    r = subprocess.run([loop, path, str(turns), a, b], capture_output=True, env={})
+    if r.returncode != 0:
+        sys.exit(f"bench: {a} or {b} did not run to a clean exit on {path}")
+    busy_after, total_after = processor_ticks()
+    cores = os.cpu_count()
+    # The bench's own runs keep one processor busy.
+    others = max(0.0, (busy_after - busy) / max(1, total_after - total) * cores - 1)
+    turns = [[int(t) for t in line.split()] for line in r.stdout.decode().splitlines()]
+    # A run shorter than the CPU clock's microsecond has no ratio.
+    cpu_turns = [t for t in turns if t[3] > 0]
+    return {
+        "cpu": quartiles([t[1] / t[3] for t in cpu_turns]),
+        "wall": quartiles([t[0] / t[2] for t in turns]),
+        "cpu us": [statistics.median(t[k] for t in cpu_turns) / 1000 for k in (1, 3)],
+        "wall us": [statistics.median(t[k] for t in turns) / 1000 for k in (0, 2)],
+        "others": others,
+        "idle": others <= IDLE * cores,
+    }
+
+
+def table(head, rows):
+    print("| " + " | ".join(head) + " |")
+    print("|---|" + "---:|" * (len(head) - 1))
+    for row in rows:
+        print("| " + " | ".join(row) + " |")
 
 
 def main():
-    missing = [tool for tool in ("valgrind", "gcc", "cmake", "clang++") if not shutil.which(tool)]
-    if not Path("/usr/lib/x86_64-linux-musl/rcrt1.o").exists():
-        missing.append("musl")
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("build_dir", nargs="?", type=Path, default=ROOT / "build-bench")
+    parser.add_argument("--baseline", default=BASELINE,
+                        help=f"the revision to compare with (default {BASELINE})")
+    parser.add_argument("--smoke", action="store_true",
+                        help="small inputs and few turns: tries the bench, measures nothing")
+    args = parser.parse_args()
+    missing = [tool for tool in ("gcc", "cmake") if not shutil.which(tool)]
     if missing:
-        print(f"bench: needs {', '.join(missing)} (Debian: apt-get install valgrind gcc cmake "
-              f"clang libc++-14-dev libc++abi-14-dev musl-tools)", file=sys.stderr)
+        print(f"bench: needs {' and '.join(missing)} (Debian: apt-get install "
+              f"--no-install-recommends gcc cmake)", file=sys.stderr)
         return 2
-    out = Path(sys.argv[1]).resolve() if len(sys.argv) > 1 else ROOT / "build-bench"
-    programs = build(out)
+    started = datetime.datetime.now(datetime.timezone.utc)
+    load_before = Path("/proc/loadavg").read_text().split()[:3]
+    refused, long_input, bulk = (100, 64 << 10, MB) if args.smoke else (10_000, MB, 100 * MB)
+    turns, bulk_turns, node_turns = (20, 3, 5) if args.smoke else (2000, 40, 200)
+    baseline = args.baseline
+    out = args.build_dir.resolve()
+    out.mkdir(parents=True, exist_ok=True)
+    try:
+        programs, wasi, tools, floor = build(out, baseline)
+    except Skip as e:
+        print(f"bench: the C yardstick and the bench's own tools do not build: {e}",
+              file=sys.stderr)
+        return 2
+    if STATIC not in programs:
+        print("bench: the static build, which every other is checked against, did not build",
+              file=sys.stderr)
+        return 2
+    before = {name: f"{name}, {baseline}" for name in BASELINE_BUILDS
+              if f"{name}, {baseline}" in programs}
+
+    size = f"{long_input // MB} MB" if long_input >= MB else f"{long_input >> 10} KB"
+    bulk_size = f"{bulk // MB} MiB"
+    inputs = {
+        "the typical session": (ROOT / "tests" / "fixtures" / "tipica.in").read_bytes(),
+        "1 throw": answers(valid=1),
+        "50 throws": answers(),
+        f"{refused:,} counts of 51, then 50 throws": answers(b"51\n" * refused),
+        f"a {size} unreadable word, then 50 throws": answers(b"x" * long_input + b"\n"),
+        f"{size} of white space, then 50 throws": answers(b" \t\n" * (long_input // 3) + b" "),
+    }
+    typical, one, fifty, refusals, word, white = inputs
     print("bench: measuring ...", file=sys.stderr, flush=True)
     with tempfile.TemporaryDirectory() as tmp:
         paths = {}
-        for i, data in INPUTS.items():
+        for i, data in inputs.items():
             paths[i] = Path(tmp) / f"input{len(paths)}"
             paths[i].write_bytes(data)
-        m = {(p, i): measure(out / "peak", path, paths[i])
-             for p, path in programs.items() for i in INPUTS}
-        for i in INPUTS:
-            for p in programs:
-                if m[p, i][2] != m[STATIC, i][2]:
-                    sys.exit(f"bench: '{p}' and 'dados, static' write different bytes on '{i}'")
-        # A UTF-8 locale makes dados ask whether its output is a terminal.
-        utf8 = {"LANG": "C.UTF-8"}
-        for p in (STATIC, "C, static"):
-            with open(paths[ONE], "rb") as f:
-                m[p, "utf8"] = instructions(programs[p], f, utf8)
+        # Counts and peaks do not depend on the machine's load: they run side
+        # by side.
+        with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+            peaks = {(p, i): pool.submit(peak, tools["peak"], path, paths[i])
+                     for p, path in programs.items() for i in inputs}
+            counts, calls = {}, {}
+            if shutil.which("valgrind"):
+                counts = {(p, i): pool.submit(instructions, programs[p], paths[i])
+                          for (p, i) in peaks}
+                # A UTF-8 locale makes dados ask whether its output is a terminal.
+                for p in (STATIC, C_STATIC):
+                    counts[p, "utf8"] = pool.submit(instructions, programs[p], paths[one],
+                                                    {"LANG": "C.UTF-8"})
+            else:
+                skip("instructions", "needs valgrind (Debian: apt-get install "
+                     "--no-install-recommends valgrind)")
+            if shutil.which("strace"):
+                calls = {(p, i): pool.submit(writes, path, paths[i])
+                         for p, path in {**programs, **({WASM: wasi[WASM]} if wasi else {})}.items()
+                         for i in inputs}
+            else:
+                skip("writes", "needs strace (Debian: apt-get install --no-install-recommends "
+                     "strace)")
+            peaks = Figures(lambda k: f"no peak for {k[0]}",
+                            {k: f.result() for k, f in peaks.items()})
+            counts = Figures(lambda k: f"no instructions counted for {k[0]}",
+                             {k: f.result() for k, f in counts.items()})
+            calls = Figures(lambda k: f"no writes counted for {k[0]}",
+                            {k: f.result() for k, f in calls.items()})
+        for (p, i), (_, output) in [*peaks.items(), *calls.items()]:
+            if output != peaks[STATIC, i][1]:
+                sys.exit(f"bench: '{p}' and '{STATIC}' write different bytes on '{i}'")
         print("bench: timing whole runs ...", file=sys.stderr, flush=True)
-        bulk = Path(tmp) / "bulk"
-        bulk.write_bytes(answers(b" \t\n" * (BULK // 3) + b" "))
-        word = Path(tmp) / "word"
-        word.write_bytes(answers(b"x" * BULK + b"\n"))
-        loop, floor = out / "loop", out / "floor"
-        floor_peak = measure(out / "peak", floor, paths[ONE])[1]
-        wall = {}
-        for i in (ONE, FIFTY):
-            for p in (STATIC, "dados, musl"):
-                wall[p, "C, static", i] = wall_ratio(loop, programs[p], programs["C, static"],
-                                                     paths[i])
-                wall[p, "the floor", i] = wall_ratio(loop, programs[p], floor, paths[i])
-            wall[LIBCXX, STATIC, i] = wall_ratio(loop, programs[LIBCXX], programs[STATIC],
-                                                 paths[i])
-        wall["dados, dynamic", "C, dynamic", TYPICAL] = wall_ratio(
-            loop, programs["dados, dynamic"], programs["C, dynamic"], paths[TYPICAL])
-        wall[LIBCXX, STATIC, "100 MiB of white space"] = wall_ratio(
-            loop, programs[LIBCXX], programs[STATIC], bulk, BULK_TURNS)
-        if (out / "wasi-dados").exists():
-            for i in (ONE, FIFTY):
-                wall["dados, wasm32 under Node", "an empty module under Node", i] = wall_ratio(
-                    loop, out / "wasi-dados", out / "wasi-empty", paths[i], 200)
-        cat = shutil.which("cat")
-        for what, path in (("100 MiB of white space", bulk), ("a 100 MiB word", word)):
-            wall["dados, dynamic", "cat", what] = wall_ratio(loop, programs["dados, dynamic"],
-                                                             cat, path, BULK_TURNS)
+        bulk_paths = {f"{bulk_size} of white space": answers(b" \t\n" * (bulk // 3) + b" "),
+                      f"a {bulk_size} word": answers(b"x" * bulk + b"\n")}
+        for i, data in bulk_paths.items():
+            paths[i] = Path(tmp) / f"input{len(paths)}"
+            paths[i].write_bytes(data)
+        white_bulk, word_bulk = bulk_paths
+        floor_peak = peak(tools["peak"], floor, paths[one])[0]
+        everything = {**programs, **wasi, FLOOR: floor, CAT: shutil.which("cat")}
+        rows = []
+        for i in (one, fifty):
+            for p in (STATIC, MUSL):
+                rows += [(p, C_STATIC, i, turns), (p, FLOOR, i, turns)]
+            rows.append((LIBCXX, STATIC, i, turns))
+        rows.append((DYNAMIC, C_DYNAMIC, typical, turns))
+        rows.append((LIBCXX, STATIC, white_bulk, bulk_turns))
+        rows += [(WASM, EMPTY, i, node_turns) for i in (one, fifty)]
+        rows += [(DYNAMIC, CAT, i, bulk_turns) for i in (white_bulk, word_bulk)]
+        rows += [(p, before.get(p, f"{p}, {baseline}"), i, turns)
+                 for i in (refusals, fifty, one) for p in BASELINE_BUILDS]
+        timed = Figures(lambda k: f"no timing of {k[0]} against {k[1]}")
+        for a, b, i, n in rows:
+            # A program that did not build was said once already, as it failed.
+            if a in everything and b in everything:
+                timed[a, b, i] = pair(tools["loop"], everything[a], everything[b], paths[i], n)
+    load_after = Path("/proc/loadavg").read_text().split()[:3]
+    report(locals())
+    return 0
 
-    print(f"peak of the floor, a bare _start, as the peak column counts it: {floor_peak} KiB")
-    print()
+
+def report(v):
+    """Prints every figure; `v` is what main measured."""
+    programs, inputs, peaks, counts, calls, timed = (v[k] for k in (
+        "programs", "inputs", "peaks", "counts", "calls", "timed"))
+    typical, one, fifty, refusals, word, white = inputs
+    baseline, before, refused = v["baseline"], v["before"], v["refused"]
+    cores = os.cpu_count()
     names = list(programs)
-    print("| input | " + " | ".join(names) + " | dados, static / C, static | peak KiB: "
-          + " / ".join(names) + " |")
-    print("|---|" + "---:|" * (len(names) + 1) + "---|")
-    for i in INPUTS:
-        counts = [f"{m[p, i][0]:,}" for p in names]
-        ratio = m[STATIC, i][0] / m["C, static", i][0]
-        peaks = " / ".join(f"{m[p, i][1]:,}" for p in names)
-        print(f"| {i} | " + " | ".join(counts) + f" | {ratio:.2f} | {peaks} |")
+    elapsed = datetime.datetime.now(datetime.timezone.utc) - v["started"]
+    if v["args"].smoke:
+        print("SMOKE RUN: small inputs and few turns; these figures are no measure.")
+    print(f"run of {v['started']:%Y-%m-%d %H:%M} UTC, {elapsed.total_seconds():.0f} s, on "
+          f"{cores} processors; load average (1, 5, 15 min) {', '.join(v['load_before'])} at "
+          f"the start, {', '.join(v['load_after'])} at the end")
+    for line in skipped:
+        print(line)
+    print(f"peak of the floor, a bare _start, as the peak column counts it: {v['floor_peak']} KiB")
+
+    if counts:
+        print()
+        print("Instructions for the whole process, then peak KiB:")
+        print()
+        table(["input", *names, f"{STATIC} / {C_STATIC}", "peak KiB: " + " / ".join(names)],
+              [[i, *(f"{sum(counts[p, i]):,}" for p in names),
+                f"{sum(counts[STATIC, i]) / sum(counts[C_STATIC, i]):.2f}",
+                " / ".join(f"{peaks[p, i][0]:,}" for p in names)] for i in inputs])
+        print()
+        print("The program's own instructions: main and what it calls, without the C "
+              "library's start and exit (start + main + exit for 1 throw below):")
+        print()
+        table(["input", *names], [[i, *(f"{counts[p, i][1]:,}" for p in names)]
+                                  for i in inputs])
+        print()
+        for p in names:
+            start, own, end = counts[p, one]
+            print(f"1 throw, {p}: {start:,} + {own:,} + {end:,}")
+    if calls:
+        print()
+        print("Write calls to standard output and standard error (strace):")
+        print()
+        writers = [p for p in [*names, WASM] if (p, one) in calls]
+        table(["input", *writers], [[i, *(f"{calls[p, i][0]:,}" for p in writers)]
+                                    for i in inputs])
 
     def extra(p, i, per):
-        return (m[p, i][0] - m[p, FIFTY][0]) / per
+        return (sum(counts[p, i]) - sum(counts[p, fifty])) / per
 
     def ratio(a, b, i):
-        return m[a, i][0] / m[b, i][0]
+        return sum(counts[a, i]) / sum(counts[b, i])
 
-    refused = {p: extra(p, REFUSALS, REFUSED) for p in programs}
-    per_byte = {p: extra(p, WORD, MB) for p in programs}
-    per_white = {p: extra(p, WHITE, MB) for p in programs}
-    libcxx = max([ratio(LIBCXX, STATIC, i) for i in INPUTS]
-                 + [refused[LIBCXX] / refused[STATIC],
-                    per_byte[LIBCXX] / per_byte[STATIC],
-                    per_white[LIBCXX] / per_white[STATIC]])
-    libcxx_wall = max(w[0] for k, w in wall.items() if k[0] == LIBCXX)
-    musl_c = max(wall["dados, musl", "C, static", i][0] for i in (ONE, FIFTY))
-    musl_floor = wall["dados, musl", "the floor", ONE][0]
+    long_input = v["long_input"]
+    counted = [p for p in names if (p, one) in counts]
+    per_refused, per_byte, per_white = (
+        Figures(lambda p: f"no instructions counted for {p}",
+                {p: extra(p, i, per) for p in counted})
+        for i, per in ((refusals, refused), (word, long_input), (white, long_input)))
+
+    def wall(*keys):
+        """The worst wall-clock median of the pairs, the worst CPU-time median
+        beside it, and whether every pair ran on a machine idle enough."""
+        rows = [timed[k] for k in keys]
+        return (max(r["wall"][0] for r in rows), max(r["cpu"][0] for r in rows),
+                all(r["idle"] for r in rows), max(r["others"] for r in rows))
+
+    def most_writes(builds):
+        if not builds:
+            raise Skip(f"no builds at {baseline}")
+        return max(calls[p, refusals][0] for p in builds)
+
+    def cpu(a, b, i):
+        return timed[a, b, i]["cpu"][0]
+
+    def libcxx():
+        return max([ratio(LIBCXX, STATIC, i) for i in inputs]
+                   + [per_refused[LIBCXX] / per_refused[STATIC],
+                      per_byte[LIBCXX] / per_byte[STATIC],
+                      per_white[LIBCXX] / per_white[STATIC]])
+
+    white_bulk, word_bulk = v["white_bulk"], v["word_bulk"]
+    # Each target: what, how it is figured, its bound (at most, or a range),
+    # and whether it is a wall clock, held only on a machine idle enough.
     targets = [
-        ("1-throw run, static build / C static", ratio(STATIC, "C, static", ONE), 0.75),
-        ("1-throw run with LANG=C.UTF-8, static build / C static",
-         m[STATIC, "utf8"] / m["C, static", "utf8"], 0.75),
-        ("50-throw run, static build / C static", ratio(STATIC, "C, static", FIFTY), 0.35),
-        (f"one refused answer, static build / C static ({refused[STATIC]:,.0f} against "
-         f"{refused['C, static']:,.0f} instructions)",
-         refused[STATIC] / refused["C, static"], 0.20),
-        ("static build, dropping a 1 MB unreadable word, instructions a byte",
-         per_byte[STATIC], 2),
-        ("static build, skipping 1 MB of white space, instructions a byte", per_white[STATIC], 2),
+        ("1-throw run, static build / C static, instructions",
+         lambda: ratio(STATIC, C_STATIC, one), 0.75),
+        ("1-throw run with LANG=C.UTF-8, static build / C static, instructions",
+         lambda: sum(counts[STATIC, "utf8"]) / sum(counts[C_STATIC, "utf8"]), 0.75),
+        ("50-throw run, static build / C static, instructions",
+         lambda: ratio(STATIC, C_STATIC, fifty), 0.35),
+        ("one refused answer, static build / C static, instructions",
+         lambda: per_refused[STATIC] / per_refused[C_STATIC], 0.20),
+        ("static build, dropping an unreadable word, instructions a byte",
+         lambda: per_byte[STATIC], 2),
+        ("static build, skipping white space, instructions a byte",
+         lambda: per_white[STATIC], 2),
         ("libc++ static build / glibc static build, instructions, worst of every row and "
          "measure above", libcxx, 1.05),
-        ("libc++ static build / glibc static build, wall clock, worst of 1 throw, 50 throws "
-         "and 100 MiB of white space", libcxx_wall, 1.05),
-        ("musl build, 1-throw run, instructions", m["dados, musl", ONE][0], 3000),
-        ("musl build, wall clock / C static, worse of 1 and 50 throws", musl_c, 0.60),
-        ("musl build, wall clock / the floor, 1 throw", musl_floor, 1.25),
+        ("libc++ static build / glibc static build, worst of 1 throw, 50 throws and "
+         f"{white_bulk}",
+         lambda: wall(*((LIBCXX, STATIC, i) for i in (one, fifty, white_bulk))), 1.05),
+        ("musl build, 1-throw run, instructions", lambda: sum(counts[MUSL, one]), 3000),
+        ("musl build / C static, worse of 1 and 50 throws",
+         lambda: wall((MUSL, C_STATIC, one), (MUSL, C_STATIC, fifty)), 0.60),
+        ("musl build / the floor, 1 throw", lambda: wall((MUSL, FLOOR, one)), 1.25),
         ("musl build, instructions a byte: white space / dropped word",
-         max(per_white["dados, musl"], per_byte["dados, musl"]), 11),
-        ("dynamic build / dynamic C, 1 throw", ratio("dados, dynamic", "C, dynamic", ONE), 1.10),
+         lambda: max(per_white[MUSL], per_byte[MUSL]), 11),
+        ("dynamic build / dynamic C, 1 throw, instructions",
+         lambda: ratio(DYNAMIC, C_DYNAMIC, one), 1.10),
         ("dynamic build / dynamic C, the typical session, instructions",
-         ratio("dados, dynamic", "C, dynamic", TYPICAL), 1.00),
-        ("dynamic build / dynamic C, the typical session, wall clock",
-         wall["dados, dynamic", "C, dynamic", TYPICAL][0], 1.00),
-        ("static build, 1-throw run, instructions against the 4 KiB reads' "
-         f"{ONE_THROW_BEFORE:,}", m[STATIC, ONE][0] / ONE_THROW_BEFORE, 1.02),
-        ("100 MiB of white space, dynamic build / cat, wall clock",
-         wall["dados, dynamic", "cat", "100 MiB of white space"][0], 1.6),
-        ("a 100 MiB word, dynamic build / cat, wall clock",
-         wall["dados, dynamic", "cat", "a 100 MiB word"][0], 1.6),
+         lambda: ratio(DYNAMIC, C_DYNAMIC, typical), 1.00),
+        ("dynamic build / dynamic C, the typical session",
+         lambda: wall((DYNAMIC, C_DYNAMIC, typical)), 1.00),
+        (f"static build, 1-throw run, instructions against the 4 KiB reads' "
+         f"{ONE_THROW_BEFORE:,}", lambda: sum(counts[STATIC, one]) / ONE_THROW_BEFORE, 1.02),
+        (f"{white_bulk}, dynamic build / cat", lambda: wall((DYNAMIC, CAT, white_bulk)), 1.6),
+        (f"{word_bulk}, dynamic build / cat", lambda: wall((DYNAMIC, CAT, word_bulk)), 1.6),
         ("peak memory, 50 throws, static build / C static (KiB)",
-         m[STATIC, FIFTY][1] / m["C, static", FIFTY][1], 1.00),
+         lambda: peaks[STATIC, fifty][0] / peaks[C_STATIC, fifty][0], 1.00),
     ]
+    b_static, b_musl = (f"{p}, {baseline}" for p in (STATIC, MUSL))
+    against = [
+        (f"{refused:,} refused answers then 50 throws, musl build / at {baseline}, CPU time",
+         lambda: cpu(MUSL, b_musl, refusals), 0.30),
+        (f"{refused:,} refused answers then 50 throws, static build / at {baseline}, CPU time",
+         lambda: cpu(STATIC, b_static, refusals), 0.35),
+        (f"50 throws, musl build / at {baseline}, CPU time",
+         lambda: cpu(MUSL, b_musl, fifty), 0.95),
+        (f"50 throws, static build / at {baseline}, CPU time",
+         lambda: cpu(STATIC, b_static, fifty), 0.95),
+        (f"1 throw, musl build / at {baseline}, CPU time",
+         lambda: cpu(MUSL, b_musl, one), (0.98, 1.02)),
+        (f"1 throw, static build / at {baseline}, CPU time",
+         lambda: cpu(STATIC, b_static, one), (0.98, 1.02)),
+        (f"{refused:,} refused answers from a file, write calls, the most of any build",
+         lambda: most_writes([p for p in [*BUILDS, *v["wasi"]] if p in programs or p == WASM]),
+         2000),
+        (f"{refused:,} refused answers from a file, write calls at {baseline}, the most of "
+         "any build", lambda: most_writes(list(before.values())), None),
+    ]
+    for title, rows in (("The measures it is held to:", targets),
+                        (f"Against the program at {baseline}:", against)):
+        print()
+        print(title)
+        for what, figure, bound in rows:
+            print(target(what, figure, bound, cores))
+    if not v["args"].smoke and counts:
+        print()
+        print(f"one refused answer, instructions: static build {per_refused[STATIC]:,.0f}, "
+              f"C static {per_refused[C_STATIC]:,.0f}")
+        print(f"musl build, instructions a byte: white space {per_white[MUSL]:.2f}, "
+              f"dropped word {per_byte[MUSL]:.2f}; static build: white space "
+              f"{per_white[STATIC]:.2f}, dropped word {per_byte[STATIC]:.2f}")
     print()
-    for what, value, target in targets:
-        verdict = "met" if value <= target else "NOT MET"
-        print(f"{what}: {value:.2f} (target <= {target:.2f}): {verdict}")
-    print()
-    print(f"musl build, instructions a byte: white space {per_white['dados, musl']:.2f}, "
-          f"dropped word {per_byte['dados, musl']:.2f}; static build: white space "
-          f"{per_white[STATIC]:.2f}, dropped word {per_byte[STATIC]:.2f}")
-    print()
-    for (a, b, i), (r, q1, q3, ta, tb) in wall.items():
-        print(f"wall clock, {i}, {a} / {b}: median {r:.2f}, quartiles {q1:.2f} to {q3:.2f} "
-              f"(median {ta:.0f} against {tb:.0f} us a run)")
-    return 0
+    print(f"Paired runs, A / B, the median of the turns' ratios [quartiles]; the rest of the "
+          f"machine's busy processors during each pair (of {cores}; the wall clock holds "
+          f"at most {IDLE * cores:.1f}):")
+    for (a, b, i), t in timed.items():
+        print(f"{i}, {a} / {b}: CPU {t['cpu'][0]:.2f} [{t['cpu'][1]:.2f}-{t['cpu'][2]:.2f}] "
+              f"({t['cpu us'][0]:.0f} against {t['cpu us'][1]:.0f} us), wall "
+              f"{t['wall'][0]:.2f} [{t['wall'][1]:.2f}-{t['wall'][2]:.2f}] "
+              f"({t['wall us'][0]:.0f} against {t['wall us'][1]:.0f} us); busy "
+              f"{t['others']:.1f}" + ("" if t["idle"] else ", too busy for the wall clock"))
+
+
+def number(x):
+    return f"{x:.2f}" if x < 100 else f"{x:,.0f}"
+
+
+def target(what, figure, bound, cores):
+    """One line: the figure against its bound, or why it has none here."""
+    try:
+        value = figure()
+    except Skip as e:
+        return f"{what}: skipped, {e}"
+    if isinstance(value, tuple):
+        wall, cpu, idle, others = value
+        shown = f"wall clock {wall:.2f} (CPU time {cpu:.2f})"
+        if not idle:
+            return (f"{what}: {shown} (target <= {number(bound)}): not held, the rest of the "
+                    f"machine kept {others:.1f} of {cores} processors busy")
+        value = wall
+    else:
+        shown = number(value)
+    if bound is None:
+        return f"{what}: {shown}"
+    low, high = bound if isinstance(bound, tuple) else (None, bound)
+    met = value <= high and (low is None or value >= low)
+    limit = f"{low:.2f} to {high:.2f}" if low is not None else f"<= {number(high)}"
+    return f"{what}: {shown} (target {limit}): {'met' if met else 'NOT MET'}"
 
 
 if __name__ == "__main__":
