@@ -220,6 +220,20 @@ def build(out, baseline):
     return programs, wasi, tools, out / "floor"
 
 
+def stage(out, programs):
+    """Copies of the programs, made the same way into one folder, by name.
+    An executable as the linker wrote it costs about a tenth more CPU time an
+    exec on ext4 here than a copy of it, whatever it holds, so every program
+    runs as such a copy."""
+    folder = out / "run"
+    folder.mkdir(exist_ok=True)
+    copies = {}
+    for name, path in programs.items():
+        copies[name] = folder / re.sub(r"\W+", "-", name)
+        shutil.copy2(path, copies[name])
+    return copies
+
+
 def answers(refused=b"", valid=50):
     """The count `valid` after the `refused` answers, then results 0 to 6 in turn."""
     return refused + b"%d\n" % valid + b"".join(b"%d\n" % (k % 7) for k in range(valid))
@@ -338,6 +352,8 @@ def main():
     out.mkdir(parents=True, exist_ok=True)
     try:
         programs, wasi, tools, floor = build(out, baseline)
+        programs, wasi, (floor, cat) = (stage(out, programs), stage(out, wasi),
+                                        stage(out, {FLOOR: floor, CAT: shutil.which("cat")}).values())
     except Skip as e:
         print(f"bench: the C yardstick and the bench's own tools do not build: {e}",
               file=sys.stderr)
@@ -406,7 +422,7 @@ def main():
             paths[i].write_bytes(data)
         white_bulk, word_bulk = bulk_paths
         floor_peak = peak(tools["peak"], floor, paths[one])[0]
-        everything = {**programs, **wasi, FLOOR: floor, CAT: shutil.which("cat")}
+        everything = {**programs, **wasi, FLOOR: floor, CAT: cat}
         rows = []
         for i in (one, fifty):
             for p in (STATIC, MUSL):

@@ -5,7 +5,8 @@
  * then B's. The CPU time is the run's user and system time as wait4
  * reports it: what the program itself cost, however long it waited for a
  * processor on a busy machine. Taking turns puts both under the same load,
- * whatever the machine does. Small, so that what it costs itself is the
+ * whatever the machine does, and every other turn B goes first, so that
+ * neither gains from what the other left in the caches. Small, so that what it costs itself is the
  * same for every program. */
 #include <fcntl.h>
 #include <spawn.h>
@@ -60,7 +61,9 @@ int main(int argc, char **argv)
     count = atol(argv[2]);
     for (k = 0; k < count; k++) {
         struct cost a, b;
-        if (run(argv[1], argv[3], &a) < 0 || run(argv[1], argv[4], &b) < 0)
+        int failed = k % 2 == 0 ? run(argv[1], argv[3], &a) < 0 || run(argv[1], argv[4], &b) < 0
+                                : run(argv[1], argv[4], &b) < 0 || run(argv[1], argv[3], &a) < 0;
+        if (failed)
             return 2;
         printf("%ld %ld %ld %ld\n", a.wall, a.cpu, b.wall, b.cpu);
     }
