@@ -85,6 +85,13 @@ struct Estado {
     // how many bytes it gave after the text mode's translation.
     long long antes;
     size_t lidos;
+    // A console hands over a line once Enter is pressed, and echoes the
+    // Enter; the runtime reads a line up to a Ctrl-Z in it, and from then on
+    // gives the end at once. ctrl_z: the last read that gave bytes stopped
+    // at one, as its last byte was no line end. eco: since the last write
+    // to standard output, a read waited for a line, whose echo ended it.
+    bool ctrl_z;
+    bool eco;
 };
 
 Estado estado;  // set by es_windows
@@ -121,6 +128,10 @@ Resultado ler(void* dono, char* buf, size_t n)
             e.lidos = static_cast<size_t>(r);
         }
         if (r >= 0) {
+            e.eco = e.eco || r > 0 || !e.ctrl_z;
+            if (r > 0) {
+                e.ctrl_z = buf[r - 1] != '\n';
+            }
             return {static_cast<size_t>(r), Causa::nenhuma, 0};
         }
         if (errno != EINTR) {
@@ -159,6 +170,7 @@ Resultado escrever_consola(Consola& c, void* consola, const char* buf, size_t n)
 Resultado escrever(void* dono, int canal, const char* buf, size_t n)
 {
     auto& e = *static_cast<Estado*>(dono);
+    e.eco = e.eco && canal != 1;
     if (void* consola = e.consola->qual(canal)) {
         return escrever_consola(*e.consola, consola, buf, n);
     }
@@ -201,12 +213,14 @@ void devolver(void* dono, size_t n)
     }
 }
 
-// A console's input ends only with Ctrl-Z and Enter, which the console has
-// echoed: where the prompts are on that console too, the line is ended.
+// A console's input ends only with Ctrl-Z and Enter, which the console
+// echoed; the line is ended where that echo came after the last question,
+// on the console the prompts are on too. After "2", Ctrl-Z, Enter the
+// echo came before the next question.
 bool linha_terminada(void* dono, bool /*fim_de_linha*/)
 {
-    const Consola& c = *static_cast<Estado*>(dono)->consola;
-    return c.qual(0) != nullptr && c.qual(1) != nullptr;
+    const Estado& e = *static_cast<Estado*>(dono);
+    return e.eco && e.consola->qual(0) != nullptr && e.consola->qual(1) != nullptr;
 }
 
 void* qual(int canal)
@@ -255,7 +269,7 @@ Consola consola_real{qual, escrever_console_w, processos, esperar};
 
 Es es_windows(Consola& c)
 {
-    estado = Estado{&c, -1, 0};
+    estado = Estado{&c, -1, 0, false, false};
     return {ler, escrever, devolver, linha_terminada, &estado};
 }
 

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <windows.h>
 
+#include "dados.h"
 #include "es_windows.h"
 
 namespace {
@@ -35,10 +36,13 @@ struct Tela {
 
     Consola consola() { return {qual, escrever, processos, esperar}; }
 
-    // The console is behind standard input and output.
+    // The console is behind standard input and output; standard error goes
+    // where the output goes, as when a shell runs the program.
     static void* qual(int canal)
     {
-        return (canal == 1 && ativa->saida) || (canal == 0 && ativa->entrada) ? ativa : nullptr;
+        return ((canal == 1 || canal == 2) && ativa->saida) || (canal == 0 && ativa->entrada)
+                   ? ativa
+                   : nullptr;
     }
     static unsigned long processos() { return ativa->processos_; }
     static void esperar(void* consola) { ++static_cast<Tela*>(consola)->esperas; }
@@ -219,26 +223,6 @@ TEST(Consola, MadeForThisRunWaitsForEnter)
     }
 }
 
-// A console's input ends only with Ctrl-Z and Enter, which it echoed: the
-// line is ended where the prompts are on that console, whatever was read.
-TEST(Consola, EndOfInputOnTheConsoleLeavesTheLineEnded)
-{
-    for (const bool entrada : {true, false}) {
-        for (const bool saida : {true, false}) {
-            Tela tela;
-            tela.entrada = entrada;
-            tela.saida = saida;
-            Tela::ativa = &tela;
-            Consola c = tela.consola();
-            Es es = es_windows(c);
-            for (const bool fim_de_linha : {true, false}) {
-                EXPECT_EQ(es.linha_terminada(es.dono, fim_de_linha), entrada && saida)
-                    << "input on the console: " << entrada << ", output: " << saida;
-            }
-        }
-    }
-}
-
 std::string conteudo(const char* nome)
 {
     std::string s;
@@ -297,6 +281,66 @@ private:
     int fd_;
     int antes_;
 };
+
+// What the console shows where its input ends before the last answer. A
+// console hands over a line once Enter is pressed, and echoes that Enter;
+// the runtime reads a line up to a Ctrl-Z and gives every later read the
+// end at once. A file of the same bytes is read just so, and stands in for
+// what was typed. The line is ended after the last question only where a
+// read waited for the user after it; elsewhere the run ends the line
+// before the message.
+TEST(Consola, LineIsEndedOnlyWhereTheEchoEndedItAfterTheLastQuestion)
+{
+    const std::wstring contagem = L"Entre com o numero de lan\u00e7amentos:\t";
+    const std::wstring lance = L"Entre com o resultado do lance  1:\t";
+    const std::wstring fim = L"dados: a entrada terminou antes de todas as respostas\r\n";
+    const struct {
+        const char* digitado;
+        bool entrada;  // standard input is the console
+        std::wstring tela;
+    } casos[] = {
+        {"\x1a\r\n", true, contagem + fim},                     // Ctrl-Z Enter at once
+        {"2\r\n\x1a\r\n", true, contagem + lance + fim},        // the same after an answer
+        {"2\x1a\r\n", true, contagem + lance + L"\r\n" + fim},  // echoed before the question
+        {"2 \x1a\r\n", true, contagem + lance + L"\r\n" + fim},
+        {"abc\x1a\r\n", true, contagem + contagem + L"\r\n" + fim},
+        {"\x1a\r\n", false, contagem + L"\r\n" + fim},  // a file echoes nothing
+    };
+    for (const auto& caso : casos) {
+        Entrada entrada("dados_windows_digitado.txt", caso.digitado);
+        ASSERT_TRUE(entrada.aberta());
+        Tela tela;
+        tela.entrada = caso.entrada;
+        Tela::ativa = &tela;
+        Consola c = tela.consola();
+        Es es = es_windows(c);
+        EXPECT_EQ(dados(es), 1);
+        EXPECT_EQ(tela.recebido, caso.tela) << "typed " << testing::PrintToString(caso.digitado)
+                                            << ", input on the console: " << caso.entrada;
+    }
+}
+
+// Even after a read that waited for the user, the line is ended only where
+// both the input and the output are the console.
+TEST(Consola, LineIsEndedOnlyWhereInputAndOutputAreTheConsole)
+{
+    for (const bool entrada : {true, false}) {
+        for (const bool saida : {true, false}) {
+            Entrada arquivo("dados_windows_fim.txt", "\x1a");
+            ASSERT_TRUE(arquivo.aberta());
+            Tela tela;
+            tela.entrada = entrada;
+            tela.saida = saida;
+            Tela::ativa = &tela;
+            Consola c = tela.consola();
+            Es es = es_windows(c);
+            char buf[8];
+            EXPECT_EQ(es.ler(es.dono, buf, sizeof buf).n, 0U);
+            EXPECT_EQ(es.linha_terminada(es.dono, false), entrada && saida)
+                << "input on the console: " << entrada << ", output: " << saida;
+        }
+    }
+}
 
 TEST(Arquivo, SeekableInputIsPutBackOnItsFirstUnusedByte)
 {
