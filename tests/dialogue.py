@@ -134,6 +134,52 @@ def enter_then_end_of_file_on_a_terminal(program, wasi):
     return 0
 
 
+# (what the person types once each prompt is shown, what the terminal then
+# shows, whether its echo ended the line after the last prompt). Ctrl-D
+# itself echoes nothing.
+TYPED = [
+    ([(COUNT, b"ab\x04\x04")], COUNT + b"ab" + COUNT, False),
+    ([(COUNT, b"3\x04\x04")], COUNT + b"3" + throw(1), False),
+    ([(COUNT, b"3\n"), (throw(1), b"\x04")], COUNT + b"3\r\n" + throw(1), False),
+    ([(COUNT, b"3\n"), (throw(1), b"\n\x04")], COUNT + b"3\r\n" + throw(1) + b"\r\n", True),
+]
+
+
+def typed_in(steps):
+    return ", then ".join(repr(typed) for _, typed in steps)
+
+
+def end_of_file_key_as_typed(program, wasi):
+    """The line is left ended only where the terminal's echo ended it after
+    the last prompt; elsewhere the program ends it before the message (under
+    WASI, which cannot tell that the terminal echoes, always)."""
+    failed = 0
+    for steps, screen, echoed in TYPED:
+        master, slave = pty.openpty()
+        proc = subprocess.Popen(program, stdin=slave, stdout=slave, stderr=subprocess.PIPE,
+                                env={})
+        os.close(slave)
+        shown = b""
+        echo = b""
+        for prompt, typed in steps:
+            problem = read_exactly(master, echo + prompt)
+            if problem:
+                break
+            shown += echo + prompt
+            echo = typed.replace(b"\x04", b"").replace(b"\n", b"\r\n")
+            os.write(master, typed)
+        rest, errors, status = until_closed(proc, master, proc.stderr)
+        rest = shown + rest
+        expected = screen + (b"" if echoed and not wasi else b"\r\n")
+        if problem or (rest, errors, status) != (expected, END, 1):
+            print(f"FAIL the end-of-file key after {typed_in(steps)}: {problem or ''} shown "
+                  f"{rest!r}, stderr {errors!r}, status {status}")
+            failed = 1
+        else:
+            print(f"ok   the end-of-file key after {typed_in(steps)}")
+    return failed
+
+
 def utf8(latin1):
     return latin1.decode("latin-1").encode("utf-8")
 
@@ -232,6 +278,7 @@ def main():
     return max(answers_over_pipes(program), end_of_file_key_on_a_terminal(program, b"2 1 -"),
                end_of_file_key_on_a_terminal(program, b"2 1 x"),
                enter_then_end_of_file_on_a_terminal(program, args.wasi),
+               end_of_file_key_as_typed(program, args.wasi),
                letters_on_a_terminal(program))
 
 
