@@ -171,9 +171,11 @@ int parar(Parada p, Saida& saida, const Leitor& leitor, Es& es)
         escrever_causa(erro, leitor.falha(), true);
     }
     // Ends the prompt line, so that a terminal's next line starts clean;
-    // unless the input's end left the line ended on the screen already.
+    // unless the input's end left the line ended on the screen already. A
+    // question still pending was never followed by a read, nor by an echo.
     if (p == Parada::leitura ||
-        (p == Parada::fim && !es.linha_terminada(es.dono, leitor.fim_de_linha()))) {
+        (p == Parada::fim &&
+         (saida.pendente() || !es.linha_terminada(es.dono, leitor.fim_de_linha())))) {
         saida.escrever("\n");
     }
     saida.descarregar();

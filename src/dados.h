@@ -32,6 +32,8 @@ public:
     bool descarregar();
     bool ok() const { return falha_.causa == Causa::nenhuma; }
     const Resultado& falha() const { return falha_; }
+    // Whether bytes wait to be handed on.
+    bool pendente() const { return usado_ > 0; }
 
 private:
     Es& es_;
