@@ -608,7 +608,7 @@ def report(v):
 
 
 def number(x):
-    return f"{x:.2f}" if x < 100 else f"{x:,.0f}"
+    return f"{x:,}" if isinstance(x, int) else f"{x:.2f}" if x < 100 else f"{x:,.0f}"
 
 
 def target(what, figure, bound, cores):
