@@ -93,17 +93,17 @@ void comparar_com_o_extrator(const std::string& bytes)
     for (;;) {
         int x = 0;
         int y = 0;
-        const Leitor::Estado e = leitor.numero(x);
+        const Leitor::Lido e = leitor.numero(x);
         deles >> y;
-        exigir(e == Leitor::Estado::numero ? !deles.fail() && x == y : deles.fail(),
+        exigir(e == Leitor::Lido::numero ? !deles.fail() && x == y : deles.fail(),
                "the reader and >> agree on the value", bytes);
         const auto posicao = static_cast<std::streamoff>(meu.lido - leitor.pendentes());
         exigir(posicao == deles.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in),
                "the reader and >> stop at the same byte", bytes);
-        if (e == Leitor::Estado::fim) {
+        if (e == Leitor::Lido::nada) {
             return;
         }
-        if (e == Leitor::Estado::invalido) {
+        if (e == Leitor::Lido::invalido) {
             leitor.descartar();
             deles.clear();
             deles.rdbuf()->pubseekpos(static_cast<std::streamoff>(meu.lido - leitor.pendentes()),

@@ -21,21 +21,21 @@ bool branco(int c)
     return c <= ' ' && (c == ' ' || (c >= '\t' && c <= '\r'));  // \t \n \v \f \r
 }
 
-// Whether the bytes of the block at s all are white space, or none is.
-// Where the compiler has vector types (GCC and Clang, on any processor) that
-// is a few vector instructions for the whole block, and the same on either
-// byte order; elsewhere the callers look at each byte.
-struct Bloco {
-    bool todos_brancos;
-    bool nenhum_branco;
+// Whether the passo bytes at s all are white space, or none is. Where the
+// compiler has vector types (GCC and Clang, on any processor) that is a few
+// vector instructions for them all, and the same on either byte order;
+// elsewhere the callers look at each byte.
+struct Brancos {
+    bool todos;
+    bool nenhum;
 };
 #if defined(__GNUC__)
 using Bytes16 = unsigned char __attribute__((vector_size(16)));
-Bloco bloco(const char* s)
+Brancos brancos(const char* s)
 {
     Bytes16 todos = ~Bytes16{};
     Bytes16 algum = Bytes16{};
-    for (size_t k = 0; k < Leitor::bloco; k += 16) {
+    for (size_t k = 0; k < Leitor::passo; k += 16) {
         Bytes16 v;
         memcpy(&v, s + k, sizeof v);
         const Bytes16 b =
@@ -52,7 +52,7 @@ Bloco bloco(const char* s)
     return {(t.baixa & t.alta) == ~uint64_t{0}, (a.baixa | a.alta) == 0};
 }
 #else
-Bloco bloco(const char* /*s*/)
+Brancos brancos(const char* /*s*/)
 {
     return {false, false};
 }
@@ -86,14 +86,15 @@ int digito(int c, int base)
     return d < base ? d : -1;
 }
 
-// Writes v in plain decimal ending at fim; returns where it starts.
-char* decimal(unsigned v, char* fim)
+// Writes v in plain decimal just before depois; returns where it starts.
+char* decimal(unsigned v, char* depois)
 {
+    char* d = depois;
     do {
-        *--fim = static_cast<char>('0' + v % 10);
+        *--d = static_cast<char>('0' + v % 10);
         v /= 10;
     } while (v != 0);
-    return fim;
+    return d;
 }
 
 // The messages of a stop (the cause of the stop, then that of a failed
@@ -125,8 +126,6 @@ void escrever_causa(Saida& erro, const Resultado& r, bool entrada)
     erro.escrever("\n");
 }
 
-enum class Parada { nenhuma, fim, leitura, escrita };
-
 // Writes the question and reads until the answer lies from min to max. An
 // unreadable word is dropped, so that asking again never meets the same
 // bytes; where the input ends inside it, the question is asked again and
@@ -136,24 +135,19 @@ Parada perguntar(Leitor& leitor, Pergunta pergunta, int min, int max, int& x)
 {
     for (;;) {
         pergunta();
-        Leitor::Estado e = leitor.numero(x);
-        if (e == Leitor::Estado::invalido) {
-            e = leitor.descartar();
-        }
-        switch (e) {
-        case Leitor::Estado::numero:
+        switch (leitor.numero(x)) {
+        case Leitor::Lido::numero:
             if (x >= min && x <= max) {
                 return Parada::nenhuma;
             }
             break;
-        case Leitor::Estado::invalido:
+        case Leitor::Lido::invalido:
+            if (!leitor.descartar()) {
+                return leitor.parada();
+            }
             break;
-        case Leitor::Estado::fim:
-            return Parada::fim;
-        case Leitor::Estado::erro:
-            return Parada::leitura;
-        case Leitor::Estado::escrita:
-            return Parada::escrita;
+        case Leitor::Lido::nada:
+            return leitor.parada();
         }
     }
 }
@@ -164,18 +158,18 @@ Parada perguntar(Leitor& leitor, Pergunta pergunta, int min, int max, int& x)
 int parar(Parada p, Saida& saida, const Leitor& leitor, Es& es)
 {
     Saida erro(es, 2);
-    if (p == Parada::fim) {
+    if (p == Parada::fim_da_entrada) {
         erro.escrever(textos::fim_da_entrada);
-    } else if (p == Parada::leitura) {
+    } else if (p == Parada::erro_de_leitura) {
         erro.escrever(textos::erro_de_leitura);
         escrever_causa(erro, leitor.falha(), true);
     }
     // Ends the prompt line, so that a terminal's next line starts clean;
     // unless the input's end left the line ended on the screen already. A
     // question still pending was never followed by a read, nor by an echo.
-    if (p == Parada::leitura ||
-        (p == Parada::fim &&
-         (saida.pendente() || !es.linha_terminada(es.dono, leitor.fim_de_linha())))) {
+    if (p == Parada::erro_de_leitura ||
+        (p == Parada::fim_da_entrada &&
+         (saida.pendente() || !es.linha_terminada(es.contexto, leitor.fim_de_linha())))) {
         saida.escrever("\n");
     }
     saida.descarregar();
@@ -201,16 +195,16 @@ void Saida::escrever(const char* s, size_t n)
 void Saida::escrever(int v)
 {
     char d[10];  // the digits of any unsigned
-    char* const fim = d + sizeof d;
-    const char* const inicio = decimal(static_cast<unsigned>(v), fim);
-    escrever(inicio, static_cast<size_t>(fim - inicio));
+    char* const depois = d + sizeof d;
+    const char* const inicio = decimal(static_cast<unsigned>(v), depois);
+    escrever(inicio, static_cast<size_t>(depois - inicio));
 }
 
 bool Saida::descarregar()
 {
     // No run flushes again after a failure; the test keeps it so.
     if (usado_ > 0 && ok()) {
-        const Resultado r = es_.escrever(es_.dono, canal_, pendente_, usado_);
+        const Resultado r = es_.escrever(es_.contexto, canal_, pendente_, usado_);
         if (r.causa != Causa::nenhuma) {
             falha_ = r;
         }
@@ -223,61 +217,61 @@ char Leitor::buf_[Leitor::capacidade];
 
 int Leitor::encher()
 {
-    fim_ = 0;
-    if (parada_ != Estado::numero) {
+    lidos_ = 0;
+    if (parada_ != Parada::nenhuma) {
         return -1;
     }
     if (!saida_.descarregar()) {
-        parada_ = Estado::escrita;
+        parada_ = Parada::erro_de_escrita;
         return -1;
     }
-    const Resultado r = es_.ler(es_.dono, buf_, sizeof buf_);
+    const Resultado r = es_.ler(es_.contexto, buf_, sizeof buf_);
     if (r.causa != Causa::nenhuma) {
         falha_ = r;
-        parada_ = Estado::erro;
+        parada_ = Parada::erro_de_leitura;
         return -1;
     }
     if (r.n == 0) {
-        parada_ = Estado::fim;
+        parada_ = Parada::fim_da_entrada;
         return -1;
     }
-    fim_ = r.n;
-    fim_de_linha_ = buf_[fim_ - 1] == '\n';
+    lidos_ = r.n;
+    fim_de_linha_ = buf_[lidos_ - 1] == '\n';
     return static_cast<unsigned char>(buf_[0]);
 }
 
-Leitor::Estado Leitor::numero(int& x)
+Leitor::Lido Leitor::numero(int& x)
 {
     fim_de_linha_ = false;
     size_t p = pos_;
-    int c = em(p);
+    int c = byte_em(p);
     while (branco(c)) {
-        c = em(++p);
-        // A run of white space is passed a block at a time; a lone line
+        c = byte_em(++p);
+        // A run of white space is passed a step at a time; a lone line
         // end between answers is not worth it.
         if (branco(c)) {
             p = passar_brancos(p);
-            c = em(p);
+            c = byte_em(p);
         }
     }
     if (c < 0) {
         pos_ = p;
-        return parada_;
+        return Lido::nada;
     }
     const bool negativo = c == '-';
     if (negativo || c == '+') {
-        c = em(++p);
+        c = byte_em(++p);
     }
     int base = 10;
     bool algum_digito = false;
     if (c == '0') {
         base = 8;
         algum_digito = true;
-        c = em(++p);
+        c = byte_em(++p);
         if (c == 'x' || c == 'X') {
             base = 16;
             algum_digito = false;
-            c = em(++p);
+            c = byte_em(++p);
         }
     }
     // A number ends only where its digits end. Past the range of int the
@@ -289,44 +283,44 @@ Leitor::Estado Leitor::numero(int& x)
         algum_digito = true;
         v = v * base + d;
         v = v > limite ? limite + 1 : v;
-        c = em(++p);
+        c = byte_em(++p);
     }
     pos_ = p;
-    if (parada_ == Estado::erro || parada_ == Estado::escrita) {
-        return parada_;  // the number may have been cut short
+    if (parada_ == Parada::erro_de_leitura || parada_ == Parada::erro_de_escrita) {
+        return Lido::nada;  // the number may have been cut short
     }
     if (!algum_digito || v > limite) {
-        return Estado::invalido;
+        return Lido::invalido;
     }
     x = static_cast<int>(negativo ? -v : v);
-    return Estado::numero;
+    return Lido::numero;
 }
 
 size_t Leitor::passar_brancos(size_t p) const
 {
-    while (fim_ - p >= bloco && ::bloco(buf_ + p).todos_brancos) {
-        p += bloco;
+    while (lidos_ - p >= passo && brancos(buf_ + p).todos) {
+        p += passo;
     }
     return p;
 }
 
-Leitor::Estado Leitor::descartar()
+bool Leitor::descartar()
 {
     size_t p = pos_;
     for (;;) {
-        while (fim_ - p >= bloco && ::bloco(buf_ + p).nenhum_branco) {
-            p += bloco;
+        while (lidos_ - p >= passo && brancos(buf_ + p).nenhum) {
+            p += passo;
         }
-        while (p < fim_) {
+        while (p < lidos_) {
             if (branco(static_cast<unsigned char>(buf_[p++]))) {
                 pos_ = p;  // the white space that ends the word goes with it
-                return Estado::invalido;
+                return true;
             }
         }
         p = 0;
         if (encher() < 0) {
             pos_ = p;
-            return parada_ == Estado::fim ? Estado::invalido : parada_;
+            return parada_ == Parada::fim_da_entrada;
         }
     }
 }
@@ -346,7 +340,7 @@ int dados(Es& es)
         const auto pergunta = [&] {
             saida.escrever(textos::lance);
             saida.escrever(i + 1);
-            saida.escrever(textos::lance_fim);
+            saida.escrever(textos::depois_do_lance);
         };
         p = perguntar(leitor, pergunta, 0, valores - 1, x);
         dado[i] = x;
@@ -369,10 +363,10 @@ int dados(Es& es)
             }
         }
         if (!saida.descarregar()) {
-            p = Parada::escrita;
+            p = Parada::erro_de_escrita;
         }
     }
     // Whoever reads the input next starts where this run stopped.
-    es.devolver(es.dono, leitor.pendentes());
+    es.devolver(es.contexto, leitor.pendentes());
     return p == Parada::nenhuma ? 0 : parar(p, saida, leitor, es);
 }

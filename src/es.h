@@ -28,24 +28,25 @@ struct Resultado {
     int codigo;   // the system's own number for the failure
 };
 
-// The standard descriptors as the run sees them. `dono` is handed back to
-// each operation; the platform files, the tests and the fuzzer fill it in.
+// The standard descriptors as the run sees them. `contexto` is what the
+// operations work on, handed back to each: a platform file's settings, or a
+// test's double. The platform files, the tests and the fuzzer fill it in.
 struct Es {
     // Reads up to n bytes of standard input into buf.
-    Resultado (*ler)(void* dono, char* buf, size_t n);
+    Resultado (*ler)(void* contexto, char* buf, size_t n);
     // Writes all n bytes to standard output (canal 1) or error (canal 2),
     // retrying where the system wrote only part.
-    Resultado (*escrever)(void* dono, int canal, const char* buf, size_t n);
+    Resultado (*escrever)(void* contexto, int canal, const char* buf, size_t n);
     // Called once, as the run ends: it read n bytes ahead (maybe none) that
     // it did not use. Where the input can seek, it is put back on the first
     // of them for whoever reads next.
-    void (*devolver)(void* dono, size_t n);
+    void (*devolver)(void* contexto, size_t n);
     // Called where the input ended before the last answer: whether the
     // screen's line is already ended, as a terminal or a console that
     // echoes what is typed ended it. fim_de_linha: since the last prompt,
     // the input gave bytes, and the last of them was a line end.
-    bool (*linha_terminada)(void* dono, bool fim_de_linha);
-    void* dono;
+    bool (*linha_terminada)(void* contexto, bool fim_de_linha);
+    void* contexto;
 };
 
 // The standard descriptors of this process, from the platform file the
@@ -55,7 +56,7 @@ Es es_padrao();
 // Called as the run ends, after its last message. On Windows a console
 // window made for this run alone would close at once, taking the report
 // with it: there the user is asked to press Enter first.
-void es_fim();
+void es_encerrar();
 
 // The cause of a failure that the C library gives as errno e.
 Causa causa_errno(int e);

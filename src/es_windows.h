@@ -14,7 +14,7 @@ struct Consola {
 
     // The console behind descriptor canal, or nullptr where it is a file or
     // a pipe.
-    void* (*qual)(int canal);
+    void* (*consola_de)(int canal);
     // Writes n UTF-16 units as WriteConsoleW does: true with the count of
     // units written, or false with the system's error number. It is handed
     // at most `unidades` units a call (older consoles refuse a write of

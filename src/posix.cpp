@@ -24,7 +24,7 @@ Resultado falhou(int e)
     return {0, causa_errno(e), e};
 }
 
-Resultado ler(void* /*dono*/, char* buf, size_t n)
+Resultado ler(void* /*contexto*/, char* buf, size_t n)
 {
     for (;;) {
         const ssize_t r = ::read(STDIN_FILENO, buf, n);
@@ -54,12 +54,12 @@ Resultado escrever_tudo(int canal, const char* buf, size_t n)
 }
 
 // Whether standard output and standard error get their text in UTF-8.
-struct Estado {
-    bool utf8_saida;
-    bool utf8_erro;
+struct EmUtf8 {
+    bool saida;
+    bool erro;
 };
 
-Estado estado{};
+EmUtf8 em_utf8{};
 
 // Each byte from 0x80 as the two UTF-8 bytes of the same code point. Out of
 // line, so that the plain path keeps no room for its buffer.
@@ -86,10 +86,10 @@ Estado estado{};
     return {n, Causa::nenhuma, 0};
 }
 
-Resultado escrever(void* dono, int canal, const char* buf, size_t n)
+Resultado escrever(void* contexto, int canal, const char* buf, size_t n)
 {
-    const auto& e = *static_cast<const Estado*>(dono);
-    if (canal == STDOUT_FILENO ? e.utf8_saida : e.utf8_erro) {
+    const auto& u = *static_cast<const EmUtf8*>(contexto);
+    if (canal == STDOUT_FILENO ? u.saida : u.erro) {
         return escrever_utf8(canal, buf, n);
     }
     return escrever_tudo(canal, buf, n);
@@ -107,7 +107,7 @@ const char* depois_de(const char* s, const char* p)
     return s;
 }
 
-void devolver(void* /*dono*/, size_t n)
+void devolver(void* /*contexto*/, size_t n)
 {
     if (n == 0) {
         return;
@@ -120,7 +120,7 @@ void devolver(void* /*dono*/, size_t n)
 // input is a terminal that echoes, and standard output the same terminal.
 // WASI has no terminal settings to ask, so there the line is never taken as
 // ended: the line end is written, as for a file or a pipe.
-bool linha_terminada(void* /*dono*/, bool fim_de_linha)
+bool linha_terminada(void* /*contexto*/, bool fim_de_linha)
 {
 #if defined(__wasi__)
     static_cast<void>(fim_de_linha);
@@ -157,8 +157,8 @@ bool locale_utf8(const char* lc_all, const char* lc_ctype, const char* lang)
 
 Es es_posix(bool utf8_saida, bool utf8_erro)
 {
-    estado = Estado{utf8_saida, utf8_erro};
-    return {ler, escrever, devolver, linha_terminada, &estado};
+    em_utf8 = EmUtf8{utf8_saida, utf8_erro};
+    return {ler, escrever, devolver, linha_terminada, &em_utf8};
 }
 
 // A pipe or a file gets the bytes as they are, whatever the locale; and
@@ -185,4 +185,4 @@ Es es_padrao()
     return es_posix(utf8 && isatty(STDOUT_FILENO) == 1, utf8 && isatty(STDERR_FILENO) == 1);
 }
 
-void es_fim() {}
+void es_encerrar() {}

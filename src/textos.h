@@ -13,7 +13,7 @@ namespace textos {
 
 constexpr char contagem[] = "Entre com o numero de lan\347amentos:\t";
 constexpr char lance[] = "Entre com o resultado do lance  ";  // then the throw's number
-constexpr char lance_fim[] = ":\t";
+constexpr char depois_do_lance[] = ":\t";
 
 // Each report line: valor, the value, saiu, its count, vezes.
 constexpr char valor[] = "Valor  ";

@@ -79,7 +79,7 @@ Resultado falhou_crt()
     return {0, causa_errno(e), e};
 }
 
-struct Estado {
+struct Descritores {
     Consola* consola;
     // Where the last read began in a seekable input (-1: not seekable), and
     // how many bytes it gave after the text mode's translation.
@@ -94,7 +94,7 @@ struct Estado {
     bool eco;
 };
 
-Estado estado;  // set by es_windows
+Descritores descritores;  // set by es_windows
 
 // Where a seekable standard input stands, or -1. Asked of the handle: the
 // runtime's _lseeki64 would forget that a 0x1A ended the input, and the next
@@ -111,9 +111,9 @@ long long posicao()
     return pos.QuadPart;
 }
 
-Resultado ler(void* dono, char* buf, size_t n)
+Resultado ler(void* contexto, char* buf, size_t n)
 {
-    auto& e = *static_cast<Estado*>(dono);
+    auto& e = *static_cast<Descritores*>(contexto);
     const auto pedir = static_cast<unsigned>(n < INT_MAX ? n : INT_MAX);
     const long long antes = posicao();
     for (;;) {
@@ -167,11 +167,11 @@ Resultado escrever_consola(Consola& c, void* consola, const char* buf, size_t n)
     return {n, Causa::nenhuma, 0};
 }
 
-Resultado escrever(void* dono, int canal, const char* buf, size_t n)
+Resultado escrever(void* contexto, int canal, const char* buf, size_t n)
 {
-    auto& e = *static_cast<Estado*>(dono);
+    auto& e = *static_cast<Descritores*>(contexto);
     e.eco = e.eco && canal != 1;
-    if (void* consola = e.consola->qual(canal)) {
+    if (void* consola = e.consola->consola_de(canal)) {
         return escrever_consola(*e.consola, consola, buf, n);
     }
     size_t feito = 0;
@@ -196,9 +196,9 @@ Resultado escrever(void* dono, int canal, const char* buf, size_t n)
 // So go back to where the last read began and read again, in text mode, the
 // bytes the run used: that stops on the first unused byte, which is the
 // 0x1A itself when the run stopped there.
-void devolver(void* dono, size_t n)
+void devolver(void* contexto, size_t n)
 {
-    auto& e = *static_cast<Estado*>(dono);
+    auto& e = *static_cast<Descritores*>(contexto);
     if (e.antes < 0 || n > e.lidos || _lseeki64(0, e.antes, SEEK_SET) < 0) {
         return;
     }
@@ -217,13 +217,13 @@ void devolver(void* dono, size_t n)
 // echoed; the line is ended where that echo came after the last question,
 // on the console the prompts are on too. After "2", Ctrl-Z, Enter the
 // echo came before the next question.
-bool linha_terminada(void* dono, bool /*fim_de_linha*/)
+bool linha_terminada(void* contexto, bool /*fim_de_linha*/)
 {
-    const Estado& e = *static_cast<Estado*>(dono);
-    return e.eco && e.consola->qual(0) != nullptr && e.consola->qual(1) != nullptr;
+    const Descritores& e = *static_cast<Descritores*>(contexto);
+    return e.eco && e.consola->consola_de(0) != nullptr && e.consola->consola_de(1) != nullptr;
 }
 
-void* qual(int canal)
+void* consola_de(int canal)
 {
     const auto h = reinterpret_cast<HANDLE>(_get_osfhandle(canal));
     DWORD modo = 0;
@@ -263,21 +263,21 @@ void esperar(void* consola)
     }
 }
 
-Consola consola_real{qual, escrever_console_w, processos, esperar};
+Consola consola_real{consola_de, escrever_console_w, processos, esperar};
 
 }  // namespace
 
 Es es_windows(Consola& c)
 {
-    estado = Estado{&c, -1, 0, false, false};
-    return {ler, escrever, devolver, linha_terminada, &estado};
+    descritores = Descritores{&c, -1, 0, false, false};
+    return {ler, escrever, devolver, linha_terminada, &descritores};
 }
 
-void es_fim()
+void es_encerrar()
 {
-    Consola& c = *estado.consola;
-    void* const saida = c.qual(1);
-    void* const entrada = c.qual(0);
+    Consola& c = *descritores.consola;
+    void* const saida = c.consola_de(1);
+    void* const entrada = c.consola_de(0);
     if (saida == nullptr || entrada == nullptr || c.processos() != 1) {
         return;  // a shared console, a file or a pipe: nothing changes
     }

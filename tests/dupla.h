@@ -37,9 +37,9 @@ struct Dupla {
     Es es() { return {ler, escrever, devolver, linha_terminada, this}; }
     bool falhou() const { return falha_desde > 0 && escritas >= falha_desde; }
 
-    static Resultado ler(void* dono, char* buf, std::size_t n)
+    static Resultado ler(void* contexto, char* buf, std::size_t n)
     {
-        auto& d = *static_cast<Dupla*>(dono);
+        auto& d = *static_cast<Dupla*>(contexto);
         d.saida_a_cada_leitura.push_back(d.saida.size());
         d.escritas_a_cada_leitura.push_back(d.escritas);
         if (d.lido == d.entrada.size()) {
@@ -54,9 +54,9 @@ struct Dupla {
         d.lido += k;
         return {k, Causa::nenhuma, 0};
     }
-    static Resultado escrever(void* dono, int canal, const char* buf, std::size_t n)
+    static Resultado escrever(void* contexto, int canal, const char* buf, std::size_t n)
     {
-        auto& d = *static_cast<Dupla*>(dono);
+        auto& d = *static_cast<Dupla*>(contexto);
         if (canal == 2) {
             d.erro.append(buf, n);
             return {n, Causa::nenhuma, 0};
@@ -70,10 +70,13 @@ struct Dupla {
         d.saida.append(buf, n);
         return {n, Causa::nenhuma, 0};
     }
-    static void devolver(void* dono, std::size_t n) { static_cast<Dupla*>(dono)->devolvido += n; }
-    static bool linha_terminada(void* dono, bool fim_de_linha)
+    static void devolver(void* contexto, std::size_t n)
     {
-        auto& d = *static_cast<Dupla*>(dono);
+        static_cast<Dupla*>(contexto)->devolvido += n;
+    }
+    static bool linha_terminada(void* contexto, bool fim_de_linha)
+    {
+        auto& d = *static_cast<Dupla*>(contexto);
         d.perguntado_fim_de_linha = fim_de_linha;
         return d.eco && fim_de_linha;
     }

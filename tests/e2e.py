@@ -89,7 +89,7 @@ HEX_LETTERS = [b"a", b"f", b"A", b"F"]
 HEADER = (Path(__file__).resolve().parent.parent / "src" / "dados.h").read_text()
 READ = 1024 * int(re.search(r"capacidade = size_t\{(\d+)\} \* 1024;", HEADER)[1])
 # How many bytes of white space or of a word are looked at in one step.
-BLOCK = int(re.search(r"bloco = (\d+);", HEADER)[1])
+BLOCK = int(re.search(r"passo = (\d+);", HEADER)[1])
 # Input buffers are a power of two long, or one less for a put-back byte.
 BUFFER_EDGES = [READ - 1, READ, 2 * READ - 1, 2 * READ, 4 * READ]
 

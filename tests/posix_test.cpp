@@ -130,7 +130,7 @@ TEST_F(Interrupcoes, ReadIsRetried)
     {
         const NaEntrada na_entrada(tubo_[0]);
         Es es = es_padrao();
-        r = es.ler(es.dono, buf, sizeof buf);
+        r = es.ler(es.contexto, buf, sizeof buf);
     }
 
     EXPECT_EQ(r.causa, Causa::nenhuma) << "error " << r.codigo;
@@ -150,7 +150,7 @@ TEST_F(Interrupcoes, FailedReadIsNotRetried)
         char buf[8];
         const NaEntrada na_entrada(tubo_[0]);
         Es es = es_padrao();
-        r = es.ler(es.dono, buf, sizeof buf);
+        r = es.ler(es.contexto, buf, sizeof buf);
     }
 
     EXPECT_EQ(r.causa, Causa::entrada_saida);
@@ -164,7 +164,7 @@ TEST_F(Interrupcoes, WriteIsRetriedUntilAllIsWritten)
     falsas_write.preparar(tubo_[1],
                           {{-1, EINTR}, {3, 0}, {-1, EINTR}});  // "lan" said to be written
     Es es = es_padrao();
-    const Resultado r = es.escrever(es.dono, tubo_[1], "lan\347amentos", 11);
+    const Resultado r = es.escrever(es.contexto, tubo_[1], "lan\347amentos", 11);
     close(tubo_[1]);
     tubo_[1] = -1;
     char buf[32];
@@ -183,7 +183,7 @@ TEST_F(Interrupcoes, WriteThatTakesNothingIsAnError)
 {
     falsas_write.preparar(tubo_[1], {{0, 0}});
     Es es = es_padrao();
-    const Resultado r = es.escrever(es.dono, tubo_[1], "x", 1);
+    const Resultado r = es.escrever(es.contexto, tubo_[1], "x", 1);
 
     EXPECT_EQ(r.causa, Causa::entrada_saida);
     EXPECT_EQ(r.codigo, EIO);
@@ -194,12 +194,12 @@ TEST(Falhas, CarryTheirCause)
     Es es = es_padrao();
     const int cheio = open("/dev/full", O_WRONLY);
     ASSERT_GE(cheio, 0);
-    const Resultado r_cheio = es.escrever(es.dono, cheio, "x", 1);
+    const Resultado r_cheio = es.escrever(es.contexto, cheio, "x", 1);
     EXPECT_EQ(r_cheio.causa, Causa::espaco);
     EXPECT_EQ(r_cheio.n, 0U);
     EXPECT_EQ(r_cheio.codigo, ENOSPC);
     close(cheio);
-    EXPECT_EQ(es.escrever(es.dono, cheio, "x", 1).causa, Causa::descritor);
+    EXPECT_EQ(es.escrever(es.contexto, cheio, "x", 1).causa, Causa::descritor);
 
     const int raiz = open("/", O_RDONLY);
     ASSERT_GE(raiz, 0);
@@ -207,7 +207,7 @@ TEST(Falhas, CarryTheirCause)
     {
         const NaEntrada na_entrada(raiz);
         char buf[8];
-        r = es.ler(es.dono, buf, sizeof buf);
+        r = es.ler(es.contexto, buf, sizeof buf);
     }
     close(raiz);
     EXPECT_EQ(r.causa, Causa::diretorio);
@@ -244,8 +244,8 @@ TEST(Devolver, PutsASeekableInputBackOnTheFirstUnusedByte)
         const NaEntrada na_entrada(f);
         Es es = es_padrao();
         char buf[16];
-        r = es.ler(es.dono, buf, sizeof buf);
-        es.devolver(es.dono, 6);
+        r = es.ler(es.contexto, buf, sizeof buf);
+        es.devolver(es.contexto, 6);
         pos = lseek(STDIN_FILENO, 0, SEEK_CUR);
     }
     close(f);
@@ -311,7 +311,7 @@ protected:
         const NaEntrada na_saida(fd_, STDOUT_FILENO);
         // A Resultado holds no pointer into the buffer.
         // cppcheck-suppress returnDanglingLifetime
-        return es.escrever(es.dono, STDOUT_FILENO, exatos.data(), exatos.size());
+        return es.escrever(es.contexto, STDOUT_FILENO, exatos.data(), exatos.size());
     }
     std::string lido() const
     {
@@ -457,7 +457,7 @@ TEST(Terminal, LineIsEndedOnlyWhereTheTerminalEchoedIt)
             const NaEntrada na_entrada(caso.entrada);
             const NaEntrada na_saida(caso.saida, STDOUT_FILENO);
             Es es = es_padrao();
-            terminada = es.linha_terminada(es.dono, caso.fim_de_linha);
+            terminada = es.linha_terminada(es.contexto, caso.fim_de_linha);
         }
         EXPECT_EQ(terminada, caso.terminada) << caso.o_que;
     }

@@ -380,14 +380,14 @@ TEST(Run, BlocksAtEveryPlace)
                                              "Valor  2 saiu:\t0 vezes\nValor  3 saiu:\t0 vezes\n"
                                              "Valor  4 saiu:\t1 vezes\nValor  5 saiu:\t0 vezes\n";
     int casos = 0;
-    constexpr std::size_t bloco = Leitor::bloco;
+    constexpr std::size_t passo = Leitor::passo;
     std::vector<std::size_t> comprimentos;
-    for (const std::size_t centro : {std::size_t{32}, bloco, 2 * bloco}) {
+    for (const std::size_t centro : {std::size_t{32}, passo, 2 * passo}) {
         for (std::size_t n = centro - 16; n <= centro + 16; ++n) {
             comprimentos.push_back(n);
         }
     }
-    for (std::size_t lugar = 0; lugar < bloco; ++lugar) {
+    for (std::size_t lugar = 0; lugar < passo; ++lugar) {
         for (const std::size_t n : comprimentos) {
             for (const std::string& feitio : feitios) {
                 std::string b;
@@ -403,7 +403,7 @@ TEST(Run, BlocksAtEveryPlace)
                     {juntar({zeros, b, "1", b, "4", b}), 2},
                     {juntar({zeros, b, palavra, b, "1", b, "4", b}), 3},
                     {juntar({zeros, " ", palavra, " 1", b, "4"}), 3},
-                    {juntar({zeros, " ", palavra, " ", std::string(bloco - 2, 'z'), b, "1 4"}), 4},
+                    {juntar({zeros, " ", palavra, " ", std::string(passo - 2, 'z'), b, "1 4"}), 4},
                 };
                 for (const auto& caso : depois) {
                     Dupla d;
@@ -421,7 +421,7 @@ TEST(Run, BlocksAtEveryPlace)
             }
         }
     }
-    EXPECT_EQ(casos, static_cast<int>(bloco * comprimentos.size() * 3 * 4));
+    EXPECT_EQ(casos, static_cast<int>(passo * comprimentos.size() * 3 * 4));
 }
 
 // A read shorter than one before it leaves that one's bytes past its end:

@@ -34,11 +34,11 @@ struct Tela {
     bool entrada = true;  // standard input is the console too
     bool saida = true;    // and standard output
 
-    Consola consola() { return {qual, escrever, processos, esperar}; }
+    Consola consola() { return {consola_de, escrever, processos, esperar}; }
 
     // The console is behind standard input and output; standard error goes
     // where the output goes, as when a shell runs the program.
-    static void* qual(int canal)
+    static void* consola_de(int canal)
     {
         return ((canal == 1 || canal == 2) && ativa->saida) || (canal == 0 && ativa->entrada)
                    ? ativa
@@ -67,7 +67,7 @@ Resultado escrever(Tela& tela, int canal, const std::string& bytes)
     Tela::ativa = &tela;
     Consola c = tela.consola();
     Es es = es_windows(c);
-    return es.escrever(es.dono, canal, bytes.data(), bytes.size());
+    return es.escrever(es.contexto, canal, bytes.data(), bytes.size());
 }
 
 TEST(Consola, EachByteIsItsOwnCodePointAndALineEndIsCrLf)
@@ -214,7 +214,7 @@ TEST(Consola, MadeForThisRunWaitsForEnter)
         Tela::ativa = &tela;
         Consola c = tela.consola();
         es_windows(c);
-        es_fim();
+        es_encerrar();
         const bool espera = caso.processos == 1 && caso.entrada && caso.saida;
         EXPECT_EQ(tela.recebido == L"Pressione Enter para fechar a janela.\r\n", espera)
             << caso.processos << " processes, input " << caso.entrada << ", output " << caso.saida;
@@ -335,8 +335,8 @@ TEST(Consola, LineIsEndedOnlyWhereInputAndOutputAreTheConsole)
             Consola c = tela.consola();
             Es es = es_windows(c);
             char buf[8];
-            EXPECT_EQ(es.ler(es.dono, buf, sizeof buf).n, 0U);
-            EXPECT_EQ(es.linha_terminada(es.dono, false), entrada && saida)
+            EXPECT_EQ(es.ler(es.contexto, buf, sizeof buf).n, 0U);
+            EXPECT_EQ(es.linha_terminada(es.contexto, false), entrada && saida)
                 << "input on the console: " << entrada << ", output: " << saida;
         }
     }
@@ -353,8 +353,8 @@ TEST(Arquivo, SeekableInputIsPutBackOnItsFirstUnusedByte)
         Tela tela;
         Consola c = tela.consola();
         Es es = es_windows(c);
-        r = es.ler(es.dono, buf, sizeof buf);
-        es.devolver(es.dono, r.n - 4);  // "1\n4\n" used
+        r = es.ler(es.contexto, buf, sizeof buf);
+        es.devolver(es.contexto, r.n - 4);  // "1\n4\n" used
         pos = _lseeki64(0, 0, SEEK_CUR);
     }
     EXPECT_EQ(std::string(buf, r.n), "1\n4\nresto\n");
@@ -478,7 +478,7 @@ TEST(Arquivo, FailedReadNamesItsCause)
         falso_read = caso.falso;
         _doserrno = ERROR_WRITE_PROTECT;  // left by an earlier failure
         char buf[8];
-        const Resultado r = es.ler(es.dono, buf, sizeof buf);
+        const Resultado r = es.ler(es.contexto, buf, sizeof buf);
         falso_read = {};
         conferir(caso, r);
     }
