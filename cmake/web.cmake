@@ -1,0 +1,89 @@
+# SPDX-License-Identifier: MIT
+# The page that runs the WebAssembly module in a browser, as two release
+# files: the folder web/ for any static host, and dados-VERSION-web.html,
+# the same page in one file that works opened from disk. The page runs the
+# release module itself where the browser can suspend it (JSPI), and
+# otherwise the same module passed through binaryen's asyncify, with only
+# fd_read instrumented, the one call that waits.
+option(DADOS_WEB_TESTS "Test the page in Debian's chromium and firefox-esr (npm ci --prefix tests/web first)" OFF)
+set(dados_web_tests OFF)
+if(DADOS_WEB_TESTS AND BUILD_TESTING)
+  set(dados_web_tests ON)
+endif()
+find_program(DADOS_WASM_OPT wasm-opt)
+set(dados_web_missing)
+if(NOT DADOS_WASM_OPT)
+  list(APPEND dados_web_missing "binaryen's wasm-opt (Debian: binaryen)")
+endif()
+if(NOT DADOS_NODE)
+  list(APPEND dados_web_missing "Node (Debian: nodejs)")
+endif()
+# The browser tests: in each browser, the cases and the random
+# differential, all under the label web.
+if(dados_web_tests)
+  find_package(Python3 COMPONENTS Interpreter)
+  find_program(DADOS_CHROMIUM chromium)
+  find_program(DADOS_FIREFOX NAMES firefox-esr firefox)
+  if(NOT DADOS_CHROMIUM)
+    list(APPEND dados_web_missing "Chromium (Debian: chromium)")
+  endif()
+  if(NOT DADOS_FIREFOX)
+    list(APPEND dados_web_missing "Firefox (Debian: firefox-esr)")
+  endif()
+  if(NOT Python3_Interpreter_FOUND)
+    list(APPEND dados_web_missing "Python 3 (Debian: python3)")
+  endif()
+  if(NOT EXISTS ${PROJECT_SOURCE_DIR}/tests/web/node_modules/puppeteer-core/package.json)
+    list(APPEND dados_web_missing "puppeteer-core (npm ci --prefix tests/web)")
+  endif()
+endif()
+if(dados_web_missing)
+  string(JOIN ", " dados_web_missing ${dados_web_missing})
+  if(dados_web_tests)
+    message(WARNING "dados: the page and its tests need ${dados_web_missing}; "
+                    "ctest will fail until they are installed")
+    enable_testing()
+    add_test(NAME web_prerequisites COMMAND ${CMAKE_COMMAND} "-DMISSING=${dados_web_missing}"
+             -P ${PROJECT_SOURCE_DIR}/tests/missing.cmake)
+    set_tests_properties(web_prerequisites PROPERTIES LABELS web)
+  else()
+    message(WARNING "dados: the web page needs ${dados_web_missing}; it is not built")
+  endif()
+  return()
+endif()
+
+set(dados_site ${CMAKE_BINARY_DIR}/web)
+set(dados_web_files index.html estilo.css textos.js wasi.js consola.js grafico.js pagina.js)
+set(dados_site_files)
+foreach(f IN LISTS dados_web_files)
+  add_custom_command(OUTPUT ${dados_site}/${f}
+                     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/${f} ${dados_site}/${f}
+                     DEPENDS ${PROJECT_SOURCE_DIR}/web/${f})
+  list(APPEND dados_site_files ${dados_site}/${f})
+endforeach()
+add_custom_command(OUTPUT ${dados_site}/dados.wasm
+                   COMMAND ${CMAKE_COMMAND} -E copy ${dados_wasm} ${dados_site}/dados.wasm
+                   DEPENDS ${CMAKE_BINARY_DIR}/${dados_wasm})
+add_custom_command(OUTPUT ${dados_site}/dados-asyncify.wasm
+                   COMMAND ${DADOS_WASM_OPT} ${dados_wasm} --asyncify
+                           --pass-arg=asyncify-imports@wasi_snapshot_preview1.fd_read -O2
+                           -o ${dados_site}/dados-asyncify.wasm
+                   DEPENDS ${CMAKE_BINARY_DIR}/${dados_wasm})
+list(APPEND dados_site_files ${dados_site}/dados.wasm ${dados_site}/dados-asyncify.wasm)
+set(dados_one_file ${CMAKE_BINARY_DIR}/dados-${PROJECT_VERSION}-web.html)
+add_custom_command(OUTPUT ${dados_one_file}
+                   COMMAND ${DADOS_NODE} ${PROJECT_SOURCE_DIR}/cmake/web-one-file.mjs ${dados_site}
+                           ${dados_one_file}
+                   DEPENDS ${dados_site_files} ${PROJECT_SOURCE_DIR}/cmake/web-one-file.mjs)
+add_custom_target(dados_web ALL DEPENDS ${dados_site_files} ${dados_one_file})
+
+if(dados_web_tests)
+  enable_testing()
+  foreach(browser chromium firefox)
+    string(TOUPPER ${browser} b)
+    add_test(NAME web_${browser}
+             COMMAND ${DADOS_NODE} ${PROJECT_SOURCE_DIR}/tests/web/pagina.mjs ${browser} ${DADOS_${b}}
+                     ${dados_site} ${dados_one_file} ${dados_host_program} ${CMAKE_BINARY_DIR})
+    set_tests_properties(web_${browser} PROPERTIES LABELS web TIMEOUT 600)
+  endforeach()
+endif()

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+// Every word the page shows or says, in Brazilian Portuguese. The page's
+// elements name theirs by key (data-texto for the text, data-rotulo for
+// the name a screen reader gives it); the program's own words are its own.
+"use strict";
+
+const TEXTOS = {
+  titulo: "dados: quantas vezes saiu cada valor",
+  introducao:
+    "Diga quantos lançamentos do dado foram feitos (de 1 a 50) e o resultado de cada um (de 0 a 6): " +
+    "o programa conta quantas vezes saiu cada valor. Digite cada resposta e tecle Enter; " +
+    "pode também colar várias linhas de uma vez.",
+  tela: "Sessão do programa",
+  linha: "Resposta",
+  terminar: "Terminar a entrada",
+  dica: "Terminar a entrada é o que Ctrl-D faz no começo de uma linha vazia: o programa para sem relatório.",
+  copiar: "Copiar a sessão",
+  nova: "Nova execução",
+  grafico: "Quantas vezes saiu cada valor",
+  rodape: "O programa roda inteiro neste navegador: nada do que se digita sai daqui.",
+  carregando: "Carregando o programa…",
+  copiada: "Sessão copiada.",
+  nao_copiada: "O navegador não deixou copiar: selecione o texto da sessão e copie-o.",
+  sem_webassembly:
+    "Este navegador não roda WebAssembly, e o programa precisa dele: abra esta página num navegador atual.",
+  falta_funcao: (nome) => `O programa pede a função ${nome}, que esta página não tem: ele não pode ser iniciado.`,
+  nao_carregou: (arquivo) => `Não foi possível carregar o programa (${arquivo}).`,
+  terminou: (estado) =>
+    estado === null
+      ? "O programa parou com uma falha da página, sem estado de saída."
+      : estado === 0
+        ? "O programa terminou com sucesso (estado de saída 0)."
+        : `O programa terminou com erro (estado de saída ${estado}).`,
+  barra: (valor, vezes) => `Valor ${valor}: ${vezes} ${vezes === 1 ? "vez" : "vezes"}.`,
+};
