@@ -1,0 +1,165 @@
+// SPDX-License-Identifier: MIT
+// What the browser tests share: a static server of their own on 127.0.0.1,
+// Debian's chromium (over CDP) or firefox-esr (over WebDriver BiDi) started
+// headless through puppeteer-core, and the steps of a session on the page.
+import { spawnSync } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
+import { createServer } from "node:http";
+import { tmpdir } from "node:os";
+import { extname, join, normalize } from "node:path";
+import puppeteer from "puppeteer-core";
+
+const TIPOS = {
+  ".html": "text/html; charset=utf-8",
+  ".css": "text/css; charset=utf-8",
+  ".js": "text/javascript; charset=utf-8",
+  ".wasm": "application/wasm",
+};
+
+// Serves each folder under its prefix ("/" for the site); remembers every
+// path asked for.
+export async function servir(pastas) {
+  const pedidos = [];
+  const servidor = createServer((req, res) => {
+    const caminho = decodeURIComponent(new URL(req.url, "http://x").pathname);
+    pedidos.push(caminho);
+    const prefixo = Object.keys(pastas)
+      .filter((p) => caminho.startsWith(p))
+      .sort((a, b) => b.length - a.length)[0];
+    let arquivo = normalize(join(pastas[prefixo], caminho.slice(prefixo.length)));
+    let corpo;
+    try {
+      if (statSync(arquivo).isDirectory()) {
+        arquivo = join(arquivo, "index.html");
+      }
+      corpo = readFileSync(arquivo);
+    } catch {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, { "Content-Type": TIPOS[extname(arquivo)] ?? "application/octet-stream" });
+    res.end(corpo);
+  });
+  await new Promise((r) => servidor.listen(0, "127.0.0.1", r));
+  return {
+    url: `http://127.0.0.1:${servidor.address().port}`,
+    pedidos,
+    fechar: () => new Promise((r) => servidor.close(r)),
+  };
+}
+
+// Chromium refuses connections it would make on its own without these, on
+// a machine with no network, and runs as root only without its sandbox.
+export async function abrir(nome, executavel) {
+  if (nome === "chromium") {
+    const perfil = mkdtempSync(join(tmpdir(), "dados-chromium-"));
+    const args = [
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--disable-sync",
+      "--no-first-run",
+      "--disable-gpu",
+      "--disable-quic",
+      `--user-data-dir=${perfil}`,
+    ];
+    if (process.getuid() === 0) {
+      args.push("--no-sandbox");
+    }
+    const b = await puppeteer.launch({ browser: "chrome", executablePath: executavel, headless: true, args });
+    const fechar = b.close.bind(b);
+    b.close = async () => {
+      await fechar();
+      rmSync(perfil, { recursive: true, force: true, maxRetries: 5 });
+    };
+    return b;
+  }
+  return puppeteer.launch({ browser: "firefox", executablePath: executavel, headless: true });
+}
+
+// The bytes, exit status and standard error of the host's own build for the
+// same input.
+export function hospedeiro(programa, entrada) {
+  const r = spawnSync(programa, [], { input: Buffer.from(entrada, "latin1") });
+  return { saida: r.stdout.toString("latin1"), erro: r.stderr.toString("latin1"), estado: r.status };
+}
+
+// The page has run until it waits for a line or has ended.
+export async function parado(page) {
+  await page.waitForFunction(() => ["esperando", "terminado", "impossivel"].includes(document.documentElement.dataset.estado));
+  return page.evaluate(() => document.documentElement.dataset.estado);
+}
+
+// Types a line key by key, then Enter, and waits for the program.
+export async function digitar(page, linha) {
+  await page.type("#linha", linha);
+  await page.keyboard.press("Enter");
+  return parado(page);
+}
+
+// Pastes text into the field through the browser's own clipboard: copied
+// with Ctrl-C from a text area made for it, then Ctrl-V in the field.
+// Chromium's keys over CDP do their editing commands only where named.
+export async function colar(page, texto) {
+  const tecla = async (codigo, comando) => {
+    await page.keyboard.down("Control");
+    await page.keyboard.press(codigo, { commands: [comando] });
+    await page.keyboard.up("Control");
+  };
+  await page.evaluate((t) => {
+    const a = document.createElement("textarea");
+    a.id = "area-de-copia";
+    document.body.append(a);
+    a.value = t;
+    a.focus();
+    a.select();
+  }, texto);
+  await tecla("KeyC", "Copy");
+  await page.evaluate(() => document.getElementById("area-de-copia").remove());
+  await page.focus("#linha");
+  await tecla("KeyV", "Paste");
+  return parado(page);
+}
+
+// What the run wrote and how it ended, what the screen and the live region
+// show, and the chart's bars.
+export function sessao(page) {
+  return page.evaluate(() => {
+    const s = globalThis.dadosSessao;
+    const barras = [...document.querySelectorAll("#barras .barra")].map((g) => ({
+      valor: g.querySelector(".valor").textContent,
+      vezes: g.querySelector(".vezes").textContent,
+      altura: Number(g.querySelector("rect").getAttribute("height")),
+    }));
+    return {
+      saida: s.saida,
+      erro: s.erro,
+      tela: document.getElementById("tela").textContent,
+      anuncio: document.getElementById("anuncio").textContent,
+      estado: document.getElementById("estado").textContent,
+      grafico: !document.getElementById("grafico").hidden,
+      barras,
+      alternativa: [...document.querySelectorAll("#barras-texto li")].map((l) => l.textContent),
+    };
+  });
+}
+
+// The report's counts, values 0, 1, ... in order, as the program wrote them.
+export function contagens(saida) {
+  return [...saida.matchAll(/Valor {2}(\d+) saiu:\t(\d+) vezes\n/g)].map((m) => Number(m[2]));
+}
+
+let falhas = 0;
+// Runs each case; a failure is told with the browser, and the rest go on.
+export async function caso(navegador, nome, corpo) {
+  try {
+    await corpo();
+    console.log(`ok   ${navegador}: ${nome}`);
+  } catch (e) {
+    falhas++;
+    console.log(`FAIL ${navegador}: ${nome}\n${e.stack ?? e}`);
+  }
+}
+
+export function resultado() {
+  return falhas === 0 ? 0 : 1;
+}
