@@ -47,6 +47,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import types
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
@@ -149,10 +150,11 @@ def build_dados(name, src, out):
 def baseline_sources(rev, out):
     """The sources at `rev`, from git, in a folder of the build's own."""
     lacking(["git"])
-    r = subprocess.run(["git", "-C", ROOT, "rev-parse", "--verify", "--quiet", f"{rev}^{{commit}}"],
-                       capture_output=True, text=True)
+    r = subprocess.run(["git", "-C", ROOT, "rev-parse", "--verify", "--quiet",
+                        f"{rev}^{{commit}}"], capture_output=True, text=True)
     if r.returncode != 0:
-        raise Skip(f"git knows no revision {rev} here (a shallow clone?)")
+        raise Skip(f"git knows no revision {rev} here (a shallow clone, or sources "
+                   "without their history?)")
     src = out / f"baseline-{r.stdout.strip()[:12]}"
     if not (src / "CMakeLists.txt").exists():
         src.mkdir(parents=True, exist_ok=True)
@@ -247,8 +249,9 @@ def instructions(program, path, env=None):
     checkout's path would show in the counts."""
     with tempfile.TemporaryDirectory() as stage, open(path, "rb") as f:
         shutil.copy2(program, Path(stage) / "dados")
-        subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=counts",
-                        "--dump-before=main", "--dump-after=main", "./dados"], stdin=f,
+        subprocess.run([shutil.which("valgrind"), "--tool=callgrind",
+                        "--callgrind-out-file=counts", "--dump-before=main",
+                        "--dump-after=main", "./dados"], stdin=f,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=stage,
                        env=env or {}, check=True)
         parts = {}
@@ -278,7 +281,7 @@ def writes(program, path):
     was written to standard output."""
     with tempfile.TemporaryDirectory() as stage, open(path, "rb") as f:
         log = Path(stage) / "log"
-        r = subprocess.run(["strace", "-f", "-qq", "-o", log, "-e",
+        r = subprocess.run([shutil.which("strace"), "-f", "-qq", "-o", log, "-e",
                             "trace=write,writev,pwrite64,pwritev,pwritev2", program],
                            stdin=f, capture_output=True, env={})
         if r.returncode != 0:
@@ -343,124 +346,136 @@ def main():
         print(f"bench: needs {' and '.join(missing)} (Debian: apt-get install "
               f"--no-install-recommends gcc cmake)", file=sys.stderr)
         return 2
-    started = datetime.datetime.now(datetime.timezone.utc)
-    load_before = Path("/proc/loadavg").read_text().split()[:3]
-    refused, long_input, bulk = (100, 64 << 10, MB) if args.smoke else (10_000, MB, 100 * MB)
-    turns, bulk_turns, node_turns = (20, 3, 5) if args.smoke else (2000, 40, 200)
-    baseline = args.baseline
+    r = types.SimpleNamespace(smoke=args.smoke, baseline=args.baseline,
+                              started=datetime.datetime.now(datetime.timezone.utc),
+                              load_before=Path("/proc/loadavg").read_text().split()[:3])
+    r.refused, r.long_input, r.bulk = (100, 64 << 10, MB) if r.smoke else (10_000, MB, 100 * MB)
     out = args.build_dir.resolve()
     out.mkdir(parents=True, exist_ok=True)
     try:
-        programs, wasi, tools, floor = build(out, baseline)
-        programs, wasi, (floor, cat) = (stage(out, programs), stage(out, wasi),
-                                        stage(out, {FLOOR: floor, CAT: shutil.which("cat")}).values())
+        programs, wasi, r.tools, floor = build(out, r.baseline)
+        yardsticks = stage(out, {FLOOR: floor, CAT: shutil.which("cat")})
+        r.programs, r.wasi = stage(out, programs), stage(out, wasi)
+        r.floor, r.cat = yardsticks[FLOOR], yardsticks[CAT]
     except Skip as e:
         print(f"bench: the C yardstick and the bench's own tools do not build: {e}",
               file=sys.stderr)
         return 2
-    if STATIC not in programs:
+    if STATIC not in r.programs:
         print("bench: the static build, which every other is checked against, did not build",
               file=sys.stderr)
         return 2
-    before = {name: f"{name}, {baseline}" for name in BASELINE_BUILDS
-              if f"{name}, {baseline}" in programs}
-
-    size = f"{long_input // MB} MB" if long_input >= MB else f"{long_input >> 10} KB"
-    bulk_size = f"{bulk // MB} MiB"
-    inputs = {
+    r.before = [f"{name}, {r.baseline}" for name in BASELINE_BUILDS
+                if f"{name}, {r.baseline}" in r.programs]
+    size = f"{r.long_input // MB} MB" if r.long_input >= MB else f"{r.long_input >> 10} KB"
+    r.inputs = {
         "the typical session": (ROOT / "tests" / "fixtures" / "tipica.in").read_bytes(),
         "1 throw": answers(valid=1),
         "50 throws": answers(),
-        f"{refused:,} counts of 51, then 50 throws": answers(b"51\n" * refused),
-        f"a {size} unreadable word, then 50 throws": answers(b"x" * long_input + b"\n"),
-        f"{size} of white space, then 50 throws": answers(b" \t\n" * (long_input // 3) + b" "),
+        f"{r.refused:,} counts of 51, then 50 throws": answers(b"51\n" * r.refused),
+        f"a {size} unreadable word, then 50 throws": answers(b"x" * r.long_input + b"\n"),
+        f"{size} of white space, then 50 throws": answers(b" \t\n" * (r.long_input // 3)
+                                                         + b" "),
     }
-    typical, one, fifty, refusals, word, white = inputs
-    print("bench: measuring ...", file=sys.stderr, flush=True)
+    r.bulk_inputs = {
+        f"{r.bulk // MB} MiB of white space": answers(b" \t\n" * (r.bulk // 3) + b" "),
+        f"a {r.bulk // MB} MiB word": answers(b"x" * r.bulk + b"\n"),
+    }
     with tempfile.TemporaryDirectory() as tmp:
-        paths = {}
-        for i, data in inputs.items():
-            paths[i] = Path(tmp) / f"input{len(paths)}"
-            paths[i].write_bytes(data)
-        # Counts and peaks do not depend on the machine's load: they run side
-        # by side.
-        with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
-            peaks = {(p, i): pool.submit(peak, tools["peak"], path, paths[i])
-                     for p, path in programs.items() for i in inputs}
-            counts, calls = {}, {}
-            if shutil.which("valgrind"):
-                counts = {(p, i): pool.submit(instructions, programs[p], paths[i])
-                          for (p, i) in peaks}
-                # A UTF-8 locale makes dados ask whether its output is a terminal.
-                for p in (STATIC, C_STATIC):
-                    counts[p, "utf8"] = pool.submit(instructions, programs[p], paths[one],
-                                                    {"LANG": "C.UTF-8"})
-            else:
-                skip("instructions", "needs valgrind (Debian: apt-get install "
-                     "--no-install-recommends valgrind)")
-            if shutil.which("strace"):
-                calls = {(p, i): pool.submit(writes, path, paths[i])
-                         for p, path in {**programs, **({WASM: wasi[WASM]} if wasi else {})}.items()
-                         for i in inputs}
-            else:
-                skip("writes", "needs strace (Debian: apt-get install --no-install-recommends "
-                     "strace)")
-            peaks = Figures(lambda k: f"no peak for {k[0]}",
-                            {k: f.result() for k, f in peaks.items()})
-            counts = Figures(lambda k: f"no instructions counted for {k[0]}",
-                             {k: f.result() for k, f in counts.items()})
-            calls = Figures(lambda k: f"no writes counted for {k[0]}",
-                            {k: f.result() for k, f in calls.items()})
-        for (p, i), (_, output) in [*peaks.items(), *calls.items()]:
-            if output != peaks[STATIC, i][1]:
-                sys.exit(f"bench: '{p}' and '{STATIC}' write different bytes on '{i}'")
+        r.paths = {}
+        for i, data in {**r.inputs, **r.bulk_inputs}.items():
+            r.paths[i] = Path(tmp) / f"input{len(r.paths)}"
+            r.paths[i].write_bytes(data)
+        print("bench: measuring ...", file=sys.stderr, flush=True)
+        measure(r)
         print("bench: timing whole runs ...", file=sys.stderr, flush=True)
-        bulk_paths = {f"{bulk_size} of white space": answers(b" \t\n" * (bulk // 3) + b" "),
-                      f"a {bulk_size} word": answers(b"x" * bulk + b"\n")}
-        for i, data in bulk_paths.items():
-            paths[i] = Path(tmp) / f"input{len(paths)}"
-            paths[i].write_bytes(data)
-        white_bulk, word_bulk = bulk_paths
-        floor_peak = peak(tools["peak"], floor, paths[one])[0]
-        everything = {**programs, **wasi, FLOOR: floor, CAT: cat}
-        rows = []
-        for i in (one, fifty):
-            for p in (STATIC, MUSL):
-                rows += [(p, C_STATIC, i, turns), (p, FLOOR, i, turns)]
-            rows.append((LIBCXX, STATIC, i, turns))
-        rows.append((DYNAMIC, C_DYNAMIC, typical, turns))
-        rows.append((LIBCXX, STATIC, white_bulk, bulk_turns))
-        rows += [(WASM, EMPTY, i, node_turns) for i in (one, fifty)]
-        rows += [(DYNAMIC, CAT, i, bulk_turns) for i in (white_bulk, word_bulk)]
-        rows += [(p, before.get(p, f"{p}, {baseline}"), i, turns)
-                 for i in (refusals, fifty, one) for p in BASELINE_BUILDS]
-        timed = Figures(lambda k: f"no timing of {k[0]} against {k[1]}")
-        for a, b, i, n in rows:
-            # A program that did not build was said once already, as it failed.
-            if a in everything and b in everything:
-                timed[a, b, i] = pair(tools["loop"], everything[a], everything[b], paths[i], n)
-    load_after = Path("/proc/loadavg").read_text().split()[:3]
-    report(locals())
+        time_pairs(r)
+    r.load_after = Path("/proc/loadavg").read_text().split()[:3]
+    report(r)
     return 0
 
 
-def report(v):
-    """Prints every figure; `v` is what main measured."""
-    programs, inputs, peaks, counts, calls, timed = (v[k] for k in (
-        "programs", "inputs", "peaks", "counts", "calls", "timed"))
+def measure(r):
+    """Instructions, peaks and write calls, which do not depend on the
+    machine's load, so they are taken side by side; and every program's
+    output checked against the static build's."""
+    one = list(r.inputs)[1]
+    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        peaks = {(p, i): pool.submit(peak, r.tools["peak"], path, r.paths[i])
+                 for p, path in r.programs.items() for i in r.inputs}
+        counts, calls = {}, {}
+        if shutil.which("valgrind"):
+            counts = {(p, i): pool.submit(instructions, r.programs[p], r.paths[i])
+                      for (p, i) in peaks}
+            # A UTF-8 locale makes dados ask whether its output is a terminal.
+            for p in (STATIC, C_STATIC):
+                counts[p, "utf8"] = pool.submit(instructions, r.programs[p], r.paths[one],
+                                                {"LANG": "C.UTF-8"})
+        else:
+            skip("instructions", "needs valgrind (Debian: apt-get install "
+                 "--no-install-recommends valgrind)")
+        if shutil.which("strace"):
+            writers = dict(r.programs)
+            if r.wasi:
+                writers[WASM] = r.wasi[WASM]
+            calls = {(p, i): pool.submit(writes, path, r.paths[i])
+                     for p, path in writers.items() for i in r.inputs}
+        else:
+            skip("writes", "needs strace (Debian: apt-get install --no-install-recommends "
+                 "strace)")
+        r.peaks = Figures(lambda k: f"no peak for {k[0]}",
+                          {k: f.result() for k, f in peaks.items()})
+        r.counts = Figures(lambda k: f"no instructions counted for {k[0]}",
+                           {k: f.result() for k, f in counts.items()})
+        r.calls = Figures(lambda k: f"no writes counted for {k[0]}",
+                          {k: f.result() for k, f in calls.items()})
+    for (p, i), (_, output) in [*r.peaks.items(), *r.calls.items()]:
+        if output != r.peaks[STATIC, i][1]:
+            sys.exit(f"bench: '{p}' and '{STATIC}' write different bytes on '{i}'")
+    r.floor_peak = peak(r.tools["peak"], r.floor, r.paths[one])[0]
+
+
+def time_pairs(r):
+    """Every pair of programs that built here, run in turn."""
+    typical, one, fifty, refusals, _, _ = r.inputs
+    white_bulk, word_bulk = r.bulk_inputs
+    turns, bulk_turns, node_turns = (20, 3, 5) if r.smoke else (2000, 40, 200)
+    rows = []
+    for i in (one, fifty):
+        for p in (STATIC, MUSL):
+            rows += [(p, C_STATIC, i, turns), (p, FLOOR, i, turns)]
+        rows.append((LIBCXX, STATIC, i, turns))
+    rows.append((DYNAMIC, C_DYNAMIC, typical, turns))
+    rows.append((LIBCXX, STATIC, white_bulk, bulk_turns))
+    rows += [(WASM, EMPTY, i, node_turns) for i in (one, fifty)]
+    rows += [(DYNAMIC, CAT, i, bulk_turns) for i in (white_bulk, word_bulk)]
+    rows += [(p, f"{p}, {r.baseline}", i, turns)
+             for i in (refusals, fifty, one) for p in BASELINE_BUILDS]
+    everything = {**r.programs, **r.wasi, FLOOR: r.floor, CAT: r.cat}
+    r.timed = Figures(lambda k: f"no timing of {k[0]} against {k[1]}")
+    for a, b, i, n in rows:
+        # A program that did not build was said once already, as it failed.
+        if a in everything and b in everything:
+            r.timed[a, b, i] = pair(r.tools["loop"], everything[a], everything[b], r.paths[i], n)
+
+
+def report(r):
+    """Prints every figure that `r` holds."""
+    programs, inputs, peaks, counts, calls, timed = (
+        r.programs, r.inputs, r.peaks, r.counts, r.calls, r.timed)
     typical, one, fifty, refusals, word, white = inputs
-    baseline, before, refused = v["baseline"], v["before"], v["refused"]
+    baseline, before, refused = r.baseline, r.before, r.refused
     cores = os.cpu_count()
     names = list(programs)
-    elapsed = datetime.datetime.now(datetime.timezone.utc) - v["started"]
-    if v["args"].smoke:
+    elapsed = datetime.datetime.now(datetime.timezone.utc) - r.started
+    if r.smoke:
         print("SMOKE RUN: small inputs and few turns; these figures are no measure.")
-    print(f"run of {v['started']:%Y-%m-%d %H:%M} UTC, {elapsed.total_seconds():.0f} s, on "
-          f"{cores} processors; load average (1, 5, 15 min) {', '.join(v['load_before'])} at "
-          f"the start, {', '.join(v['load_after'])} at the end")
+    print(f"run of {r.started:%Y-%m-%d %H:%M} UTC, {elapsed.total_seconds():.0f} s, on "
+          f"{cores} processors; load average (1, 5, 15 min) {', '.join(r.load_before)} at "
+          f"the start, {', '.join(r.load_after)} at the end")
     for line in skipped:
         print(line)
-    print(f"peak of the floor, a bare _start, as the peak column counts it: {v['floor_peak']} KiB")
+    print(f"peak of the floor, a bare _start, as the peak column counts it: {r.floor_peak} KiB")
 
     if counts:
         print()
@@ -494,7 +509,7 @@ def report(v):
     def ratio(a, b, i):
         return sum(counts[a, i]) / sum(counts[b, i])
 
-    long_input = v["long_input"]
+    long_input = r.long_input
     counted = [p for p in names if (p, one) in counts]
     per_refused, per_byte, per_white = (
         Figures(lambda p: f"no instructions counted for {p}",
@@ -504,9 +519,9 @@ def report(v):
     def wall(*keys):
         """The worst wall-clock median of the pairs, the worst CPU-time median
         beside it, and whether every pair ran on a machine idle enough."""
-        rows = [timed[k] for k in keys]
-        return (max(r["wall"][0] for r in rows), max(r["cpu"][0] for r in rows),
-                all(r["idle"] for r in rows), max(r["others"] for r in rows))
+        pairs = [timed[k] for k in keys]
+        return (max(t["wall"][0] for t in pairs), max(t["cpu"][0] for t in pairs),
+                all(t["idle"] for t in pairs), max(t["others"] for t in pairs))
 
     def most_writes(builds):
         if not builds:
@@ -522,9 +537,11 @@ def report(v):
                       per_byte[LIBCXX] / per_byte[STATIC],
                       per_white[LIBCXX] / per_white[STATIC]])
 
-    white_bulk, word_bulk = v["white_bulk"], v["word_bulk"]
-    # Each target: what, how it is figured, its bound (at most, or a range),
-    # and whether it is a wall clock, held only on a machine idle enough.
+    white_bulk, word_bulk = r.bulk_inputs
+    dados = [p for p in BUILDS if p in programs] + ([WASM] if r.wasi else [])
+    # Each target: what, how it is figured (a wall clock's figure comes with
+    # its CPU time and whether the machine was idle enough to hold it), and
+    # its bound: at most, a range, or None for a figure shown as it is.
     targets = [
         ("1-throw run, static build / C static, instructions",
          lambda: ratio(STATIC, C_STATIC, one), 0.75),
@@ -577,10 +594,9 @@ def report(v):
         (f"1 throw, static build / at {baseline}, CPU time",
          lambda: cpu(STATIC, b_static, one), (0.98, 1.02)),
         (f"{refused:,} refused answers from a file, write calls, the most of any build",
-         lambda: most_writes([p for p in [*BUILDS, *v["wasi"]] if p in programs or p == WASM]),
-         2000),
+         lambda: most_writes(dados), 2000),
         (f"{refused:,} refused answers from a file, write calls at {baseline}, the most of "
-         "any build", lambda: most_writes(list(before.values())), None),
+         "any build", lambda: most_writes(before), None),
     ]
     for title, rows in (("The measures it is held to:", targets),
                         (f"Against the program at {baseline}:", against)):
@@ -588,7 +604,7 @@ def report(v):
         print(title)
         for what, figure, bound in rows:
             print(target(what, figure, bound, cores))
-    if not v["args"].smoke and counts:
+    if not r.smoke and counts:
         print()
         print(f"one refused answer, instructions: static build {per_refused[STATIC]:,.0f}, "
               f"C static {per_refused[C_STATIC]:,.0f}")
@@ -635,4 +651,9 @@ def target(what, figure, bound, cores):
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    try:
+        sys.exit(main())
+    except subprocess.CalledProcessError as e:
+        sys.exit(f"bench: {' '.join(str(c) for c in e.cmd)} exited {e.returncode}")
+    except OSError as e:
+        sys.exit(f"bench: {e}")
