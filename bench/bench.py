@@ -335,8 +335,10 @@ def table(head, rows):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("build_dir", nargs="?", type=Path, default=ROOT / "build-bench")
-    parser.add_argument("--baseline", default=BASELINE,
+    parser.add_argument("build_dir", nargs="?", type=Path, default=ROOT / "build-bench",
+                        metavar="BUILD_DIR",
+                        help="where the builds go (default: build-bench beside the sources)")
+    parser.add_argument("--baseline", default=BASELINE, metavar="REV",
                         help=f"the revision to compare with (default {BASELINE})")
     parser.add_argument("--smoke", action="store_true",
                         help="small inputs and few turns: tries the bench, measures nothing")
