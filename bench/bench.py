@@ -65,6 +65,8 @@ IDLE = 0.25
 STATIC, DYNAMIC, LIBCXX, MUSL = ("dados, static", "dados, dynamic", "dados, libc++, static",
                                  "dados, musl")
 C_STATIC, C_DYNAMIC, FLOOR, CAT = "C, static", "C, dynamic", "the floor", "cat"
+# The static build against a copy of itself: what the pairing gives alone.
+TWIN = "a copy of dados, static"
 WASM, EMPTY = "dados, wasm32 under Node", "an empty module under Node"
 MUSL_START = "/usr/lib/x86_64-linux-musl/rcrt1.o"
 WASI_LIBC = "/usr/lib/wasm32-wasi/libc.a"
@@ -356,9 +358,10 @@ def main():
     out.mkdir(parents=True, exist_ok=True)
     try:
         programs, wasi, r.tools, floor = build(out, r.baseline)
-        yardsticks = stage(out, {FLOOR: floor, CAT: shutil.which("cat")})
+        yardsticks = stage(out, {FLOOR: floor, CAT: shutil.which("cat"),
+                                 TWIN: programs.get(STATIC, floor)})
         r.programs, r.wasi = stage(out, programs), stage(out, wasi)
-        r.floor, r.cat = yardsticks[FLOOR], yardsticks[CAT]
+        r.floor, r.cat, r.twin = yardsticks[FLOOR], yardsticks[CAT], yardsticks[TWIN]
     except Skip as e:
         print(f"bench: the C yardstick and the bench's own tools do not build: {e}",
               file=sys.stderr)
@@ -453,7 +456,8 @@ def time_pairs(r):
     rows += [(DYNAMIC, CAT, i, bulk_turns) for i in (white_bulk, word_bulk)]
     rows += [(p, f"{p}, {r.baseline}", i, turns)
              for i in (refusals, fifty, one) for p in BASELINE_BUILDS]
-    everything = {**r.programs, **r.wasi, FLOOR: r.floor, CAT: r.cat}
+    rows.append((STATIC, TWIN, one, turns))
+    everything = {**r.programs, **r.wasi, FLOOR: r.floor, CAT: r.cat, TWIN: r.twin}
     r.timed = Figures(lambda k: f"no timing of {k[0]} against {k[1]}")
     for a, b, i, n in rows:
         # A program that did not build was said once already, as it failed.
@@ -595,6 +599,8 @@ def report(r):
          lambda: cpu(MUSL, b_musl, one), (0.98, 1.02)),
         (f"1 throw, static build / at {baseline}, CPU time",
          lambda: cpu(STATIC, b_static, one), (0.98, 1.02)),
+        ("1 throw, static build / a copy of itself, CPU time: what the pairing gives alone",
+         lambda: cpu(STATIC, TWIN, one), None),
         (f"{refused:,} refused answers from a file, write calls, the most of any build",
          lambda: most_writes(dados), 2000),
         (f"{refused:,} refused answers from a file, write calls at {baseline}, the most of "
