@@ -2,11 +2,17 @@
 # SPDX-License-Identifier: MIT
 """Talks to dados as a person at a terminal would. Over pipes, each answer is
 written only once its prompt has arrived: a prompt left in the program's
-buffer never arrives, and the bounded wait for it fails the test. On a
-terminal, the end-of-file key after a half-typed word must end the run at
-once; a program that reads again waits for a third key press.
+buffer never arrives, and the bounded wait for it fails the test; the run
+ends after its report while its input is still open. On a terminal, the
+end-of-file key after a half-typed word must end the run at once; a program
+that reads again waits for a third key press.
 
-usage: dialogue.py [--emulator COMMAND] [--wasi] PATH_TO_DADOS
+On Windows (--windows, the program run through --emulator, which is wine)
+the pipes are the same, with the report's line ends CR LF, and a terminal is
+a console of wine's own: the program must find it, write its letters to it
+as text and ask for Enter before its window would close.
+
+usage: dialogue.py [--emulator COMMAND] [--wasi | --windows] PATH_TO_DADOS
 """
 import argparse
 import os
@@ -21,12 +27,13 @@ import tty
 WAIT = 10  # seconds for any one piece of output
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tabela import table  # noqa: E402
 from textos import COUNT, END, NOT_FOR_READING, READ_ERROR, report, throw  # noqa: E402
 
 REPORT = report(1, 0, 0, 2, 0, 1)
 
 # (what the program must have written, what the user then types)
-STEPS = [
+STEPS = table("STEPS", [
     (COUNT, b"0\n"),
     (COUNT, b"4\n"),
     (throw(1), b"3\n"),
@@ -34,7 +41,7 @@ STEPS = [
     (throw(2), b"3\n"),
     (throw(3), b"5\n"),
     (throw(4), b"0\n"),
-]
+])
 
 
 def read_exactly(fd, expected):
@@ -54,7 +61,7 @@ def read_exactly(fd, expected):
     return None
 
 
-def answers_over_pipes(program):
+def answers_over_pipes(program, windows):
     proc = subprocess.Popen(program, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                             stderr=subprocess.PIPE)
     out = proc.stdout.fileno()
@@ -66,13 +73,19 @@ def answers_over_pipes(program):
                 return 1
             proc.stdin.write(answer)
             proc.stdin.flush()
-        problem = read_exactly(out, REPORT)
+        problem = read_exactly(out, REPORT.replace(b"\n", b"\r\n") if windows else REPORT)
         if problem:
             print(f"FAIL in the report: {problem}")
             return 1
+        # The input stays open: the program has all it needs, and must not
+        # wait for the input's end.
+        try:
+            status = proc.wait(timeout=WAIT)
+        except subprocess.TimeoutExpired:
+            print(f"FAIL still running {WAIT} s after its report, its input open")
+            return 1
         proc.stdin.close()
         rest = proc.stdout.read()
-        status = proc.wait(timeout=WAIT)
         errors = proc.stderr.read()
         if rest or status != 0 or errors:
             print(f"FAIL at the end: extra output {rest!r}, status {status}, stderr {errors!r}")
@@ -81,7 +94,7 @@ def answers_over_pipes(program):
         if proc.poll() is None:
             proc.kill()
             proc.wait()
-    print("ok   dialogue over pipes, one answer per prompt")
+    print("ok   dialogue over pipes, one answer per prompt, the input open at the end")
     return 0
 
 
@@ -118,14 +131,22 @@ def enter_then_end_of_file_on_a_terminal(program, wasi):
     """Enter on an empty answer, then the end-of-file key: the terminal has
     echoed that line end on the screen the prompts are on, so the program
     writes none of its own before it stops (under WASI, which cannot tell
-    that the terminal echoes, it does). Typed ahead, the echo comes before
-    the prompts."""
+    that the terminal echoes, it does). The answers are typed ahead."""
     master, slave = pty.openpty()
     os.write(master, b"2 1\n\n\x04")
+    # The kernel echoes typed bytes when it gets round to taking them in,
+    # which on a busy machine can be after the program has written its
+    # first prompt: the echo is awaited before the program starts.
+    problem = read_exactly(master, b"2 1\r\n\r\n")
+    if problem:
+        os.close(slave)
+        os.close(master)
+        print(f"FAIL the terminal's echo of the typed-ahead answers: {problem}")
+        return 1
     proc = subprocess.Popen(program, stdin=slave, stdout=slave, stderr=subprocess.PIPE, env={})
     os.close(slave)
     shown, errors, status = until_closed(proc, master, proc.stderr)
-    expected = b"2 1\r\n\r\n" + COUNT + throw(1) + throw(2) + (b"\r\n" if wasi else b"")
+    expected = COUNT + throw(1) + throw(2) + (b"\r\n" if wasi else b"")
     if (shown, errors, status) != (expected, END, 1):
         print(f"FAIL Enter, then the end-of-file key on a terminal: shown {shown!r}, "
               f"stderr {errors!r}, status {status}")
@@ -187,13 +208,19 @@ def utf8(latin1):
 SESSION = COUNT + throw(1) + report(0, 0, 0, 0, 1, 0)
 
 # (the environment, what the terminal shows); the answers come from a pipe.
-LOCALES = [
+# A variable set empty counts as not set, in front of a UTF-8 one or behind.
+LOCALES = table("LOCALES", [
     ({"LANG": "C.UTF-8"}, utf8(SESSION)),
     ({"LC_ALL": "C", "LANG": "C.UTF-8"}, SESSION),
     ({"LANG": "pt_BR.ISO-8859-1"}, SESSION),
     ({"LC_ALL": "", "LC_CTYPE": "UTF-8"}, utf8(SESSION)),
+    ({"LC_CTYPE": "", "LANG": "C.UTF-8"}, utf8(SESSION)),
+    ({"LC_ALL": "", "LANG": "C.UTF-8"}, utf8(SESSION)),
+    ({"LC_CTYPE": "C.UTF-8", "LANG": ""}, utf8(SESSION)),
+    ({"LC_ALL": "C.UTF-8", "LC_CTYPE": "", "LANG": ""}, utf8(SESSION)),
+    ({"LC_CTYPE": "", "LANG": ""}, SESSION),
     ({}, SESSION),
-]
+], key=lambda row: (sorted(row[0].items()), row[1]))
 
 
 def read_terminal(master):
@@ -268,14 +295,94 @@ def letters_on_a_terminal(program):
     return failed
 
 
+def read_until(fd, wanted):
+    """What the terminal behind fd showed, up to and with `wanted`; None
+    where it did not show it within WAIT seconds or closed first."""
+    got = b""
+    deadline = time.monotonic() + WAIT
+    while wanted not in got:
+        left = deadline - time.monotonic()
+        if left <= 0 or not select.select([fd], [], [], left)[0]:
+            return None
+        try:
+            chunk = os.read(fd, 4096)
+        except OSError:  # (EIO: the terminal is closed)
+            return None
+        if not chunk:
+            return None
+        got += chunk
+    return got
+
+
+def ends_after_enter(master, proc):
+    """Presses Enter until the program ends, for at most WAIT seconds. The
+    program first forgets what was typed ahead, and nothing shows when it
+    has: an Enter that came before is forgotten, and the next one counts."""
+    deadline = time.monotonic() + WAIT
+    while time.monotonic() < deadline:
+        os.write(master, b"\r")
+        try:
+            proc.wait(timeout=1)
+            return True
+        except subprocess.TimeoutExpired:
+            pass
+    return False
+
+
+def console_of_wine(program):
+    """Started on a terminal, a program under wine gets a console of wine's
+    own, which shows the terminal its text in the terminal's UTF-8, and
+    which this run alone uses: the program must find the console behind its
+    descriptors, write the letters to it as text, and before it ends, ask
+    for Enter and wait for it. Only the bytes of the words are looked for:
+    the console adds its own terminal sequences around them."""
+    master, slave = pty.openpty()
+    # Raw from the start: the console makes the terminal raw itself, but
+    # maybe only after its first prompt, and a line end typed before that
+    # would reach it as the kernel's LF, which it does not take for Enter.
+    tty.setraw(slave)
+    proc = subprocess.Popen(program, stdin=slave, stdout=slave, stderr=subprocess.PIPE,
+                            env={**os.environ, "LANG": "C.UTF-8"})
+    os.close(slave)
+    try:
+        failure = None
+        if read_until(master, utf8(COUNT[:-1])) is None:
+            failure = f"no {utf8(COUNT[:-1])!r} on the console"
+        else:
+            os.write(master, b"1 4\r")
+            if read_until(master, b"Pressione Enter para fechar a janela.") is None:
+                failure = "no request for Enter on the console after the report"
+            elif not ends_after_enter(master, proc):
+                failure = f"still running {WAIT} s after Enter"
+            else:
+                errors = proc.stderr.read()
+                if (proc.returncode, errors) != (0, b""):
+                    failure = f"status {proc.returncode}, stderr {errors!r} after Enter"
+    finally:
+        os.close(master)
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+    if failure:
+        print(f"FAIL on wine's console: {failure}")
+        return 1
+    print("ok   on wine's console: the letters as text, Enter asked for before the end")
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--emulator", default="")
-    parser.add_argument("--wasi", action="store_true")
+    platform = parser.add_mutually_exclusive_group()
+    platform.add_argument("--wasi", action="store_true")
+    platform.add_argument("--windows", action="store_true")
     parser.add_argument("program")
     args = parser.parse_args()
     program = [*args.emulator.split(), args.program]
-    return max(answers_over_pipes(program), end_of_file_key_on_a_terminal(program, b"2 1 -"),
+    if args.windows:
+        return max(answers_over_pipes(program, True), console_of_wine(program))
+    return max(answers_over_pipes(program, False),
+               end_of_file_key_on_a_terminal(program, b"2 1 -"),
                end_of_file_key_on_a_terminal(program, b"2 1 x"),
                enter_then_end_of_file_on_a_terminal(program, args.wasi),
                end_of_file_key_as_typed(program, args.wasi),

@@ -271,7 +271,14 @@ TEST(Locale, SaysUtf8AsPosixNamesIt)
         {nullptr, nullptr, "pt_BR.utf8", true},
         {nullptr, nullptr, "pt_PT.Utf-8@euro", true},
         {nullptr, "UTF-8", nullptr, true},  // macOS
-        {"", "UTF-8", "C", true},           // an empty one is not set
+        // An empty one is not set, in front of a UTF-8 one or behind it.
+        {"", "UTF-8", "C", true},
+        {"", nullptr, "C.UTF-8", true},
+        {nullptr, "", "C.UTF-8", true},
+        {"", "", "C.UTF-8", true},
+        {"C.UTF-8", "", "", true},
+        {nullptr, "C.UTF-8", "", true},
+        {"", "", "", false},
         {"C", nullptr, "C.UTF-8", false},
         {"POSIX", "C.UTF-8", "C.UTF-8", false},
         {nullptr, nullptr, "pt_BR.ISO-8859-1", false},
