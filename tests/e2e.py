@@ -13,7 +13,12 @@ skipped there.
 Under Node's WASI (--wasi, with the runner as --emulator) the rows that
 Node cannot set up say that they are skipped.
 
-usage: e2e.py [--windows | --wasi] [--emulator COMMAND] PATH_TO_DADOS
+--skipped lists the rows the platform skips, each as its name, a tab and
+why; --case NAME runs that row alone, and where the platform skips it says
+why and exits with status 77, which ctest reports as a skipped test.
+
+usage: e2e.py [--windows | --wasi] [--emulator COMMAND] [--case NAME] PATH_TO_DADOS
+       e2e.py [--windows | --wasi] --skipped
 """
 import argparse
 import os
@@ -32,6 +37,7 @@ TIMEOUT = 20  # seconds; a run that needs more is hung
 WARM_UP = 300  # seconds for an emulator's first run
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+from tabela import table  # noqa: E402
 from textos import (COUNT, END, INVALID_INPUT, IS_A_DIRECTORY, NO_SPACE,  # noqa: E402
                     NOT_FOR_READING, NOT_FOR_WRITING, NOT_READY, PIPE_CLOSED, READ_ERROR,
                     TOO_LARGE, WRITE_ERROR, report, throw)
@@ -93,7 +99,7 @@ BLOCK = int(re.search(r"passo = (\d+);", HEADER)[1])
 # Input buffers are a power of two long, or one less for a put-back byte.
 BUFFER_EDGES = [READ - 1, READ, 2 * READ - 1, 2 * READ, 4 * READ]
 
-CASES = [
+CASES = table("CASES", [
     Case("typical run", fixture("tipica.in"), fixture("tipica.out")),
     Case("arguments are ignored", fixture("tipica.in"), fixture("tipica.out"),
          args=("--help", "-n", "3")),
@@ -232,7 +238,7 @@ CASES = [
     Case("a write that fails after the count prompt leaves the file after both answers",
          b"1 4 resto", None, 1, WRITE_ERROR + TOO_LARGE, sink=PAST_THE_COUNT, rest=b" resto",
          posix_only="no ulimit on Windows"),
-]
+], key=lambda case: case.name)
 
 
 def ends_at_0x1a(where, offset, tail):
@@ -247,7 +253,7 @@ def ends_at_0x1a(where, offset, tail):
                  pipe=True)]
 
 
-WINDOWS_CASES = [
+WINDOWS_CASES = table("WINDOWS_CASES", [
     *ends_at_0x1a("first", 10, READ + 904),
     *ends_at_0x1a("middle", READ + 904, READ + 904),
     *ends_at_0x1a("last", 2 * READ + 904, 100),
@@ -259,7 +265,7 @@ WINDOWS_CASES = [
          1, END, rest=b"\x1a1 4 REST"),
     Case("a run that starts on the 0x1A an earlier run stopped at leaves it there",
          b"1 4\x1a REST", COUNT + b"\n", 1, END, rest=b"\x1a REST", start=3),
-]
+], key=lambda case: case.name)
 
 
 def on_windows(case):
@@ -375,13 +381,40 @@ def check(program, case, tmp, emulated=False):
     return problems
 
 
+SKIPPED = 77  # the status that ctest's SKIP_RETURN_CODE reports as skipped
+
+
+def why_skipped(case, args):
+    """Why the platform skips the row, or "" where it runs it."""
+    return (case.native_only if args.wasi else "") or (case.posix_only if args.windows else "")
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--windows", action="store_true")
-    parser.add_argument("--wasi", action="store_true")
+    platform = parser.add_mutually_exclusive_group()
+    platform.add_argument("--windows", action="store_true")
+    platform.add_argument("--wasi", action="store_true")
     parser.add_argument("--emulator", default="")
-    parser.add_argument("program")
+    parser.add_argument("--case")
+    parser.add_argument("--skipped", action="store_true")
+    parser.add_argument("program", nargs="?")
     args = parser.parse_args()
+    cases = CASES + (WINDOWS_CASES if args.windows else [])
+    if args.skipped:
+        for case in cases:
+            if why_skipped(case, args):
+                print(f"{case.name}\t{why_skipped(case, args)}")
+        return 0
+    if not args.program:
+        parser.error("the program to test is missing")
+    if args.case is not None:
+        cases = [case for case in cases if case.name == args.case]
+        if not cases:
+            print(f"FAIL no row is named {args.case!r}")
+            return 1
+        if why_skipped(cases[0], args):
+            print(f"skip {args.case}: {why_skipped(cases[0], args)}")
+            return SKIPPED
     program = [*args.emulator.split(), args.program]
     if args.emulator:
         # The emulator's first run may set itself up (wine: a new prefix,
@@ -390,26 +423,22 @@ def main():
     failed = 0
     skipped = 0
     with tempfile.TemporaryDirectory() as tmp:
-        for case in CASES + (WINDOWS_CASES if args.windows else []):
-            if args.wasi and case.native_only:
-                print(f"skip {case.name}: {case.native_only}")
+        for case in cases:
+            if why_skipped(case, args):
+                # (ctest reports the row as a skipped test of its own.)
+                print(f"skip {case.name}: {why_skipped(case, args)}")
                 skipped += 1
                 continue
             if args.windows:
-                if case.posix_only:
-                    print(f"skip {case.name}: {case.posix_only}")
-                    skipped += 1
-                    continue
                 case = on_windows(case)
             problems = check(program, case, tmp, bool(args.emulator))
             print(("FAIL " if problems else "ok   ") + case.name)
             for p in problems:
                 print("     " + p.replace("\n", "\n     "))
             failed += bool(problems)
-    ran = len(CASES) + (len(WINDOWS_CASES) if args.windows else 0) - skipped
+    ran = len(cases) - skipped
     print(f"{ran - failed} of {ran} cases pass" + (f", {skipped} skipped" if skipped else ""))
     return 1 if failed else 0
-
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -14,11 +14,13 @@
 #include <string>
 #include <sys/resource.h>
 #include <termios.h>
+#include <tuple>
 #include <unistd.h>
 #include <utility>
 #include <vector>
 
 #include "es_posix.h"
+#include "tabela.h"
 
 namespace {
 
@@ -225,6 +227,7 @@ TEST(Falhas, EachErrnoHasItsCause)
         {EROFS, Causa::somente_leitura}, {EAGAIN, Causa::indisponivel}, {EPIPE, Causa::pipe},
         {EPROTO, Causa::outra},          {ENOENT, Causa::outra},
     };
+    ASSERT_TRUE(tabela_valida(casos, [](const auto& c) { return c.e; }));
     for (const auto& caso : casos) {
         EXPECT_EQ(causa_errno(caso.e), caso.causa) << "errno " << caso.e;
     }
@@ -293,6 +296,9 @@ TEST(Locale, SaysUtf8AsPosixNamesIt)
         {nullptr, nullptr, "", false},
         {nullptr, nullptr, nullptr, false},
     };
+    ASSERT_TRUE(tabela_valida(casos, [](const auto& c) {
+        return std::make_tuple(texto(c.lc_all), texto(c.lc_ctype), texto(c.lang));
+    }));
     for (const auto& c : casos) {
         EXPECT_EQ(locale_utf8(c.lc_all, c.lc_ctype, c.lang), c.utf8)
             << ou_traco(c.lc_all) << " " << ou_traco(c.lc_ctype) << " " << ou_traco(c.lang);
@@ -458,6 +464,8 @@ TEST(Terminal, LineIsEndedOnlyWhereTheTerminalEchoedIt)
         {"input from a pipe", tubo[0], um.escravo(), true, false},
         {"a terminal that does not echo", outro.escravo(), outro.escravo(), true, false},
     };
+    ASSERT_TRUE(tabela_valida(
+        casos, [](const auto& c) { return std::make_tuple(c.entrada, c.saida, c.fim_de_linha); }));
     for (const auto& caso : casos) {
         bool terminada = false;
         {

@@ -12,10 +12,12 @@
 #include <io.h>
 #include <string>
 #include <sys/stat.h>
+#include <tuple>
 #include <windows.h>
 
 #include "dados.h"
 #include "es_windows.h"
+#include "tabela.h"
 
 namespace {
 
@@ -154,6 +156,7 @@ TEST(Consola, FailureCarriesItsCauseAndNumber)
         {ERROR_PIPE_NOT_CONNECTED, Causa::pipe},
         {1234, Causa::outra},
     };
+    ASSERT_TRUE(tabela_valida(casos, [](const auto& c) { return c.erro; }));
     for (const auto& caso : casos) {
         for (const int falha_na : {1, 2}) {  // the first call, or one after a partial write
             Tela tela;
@@ -206,6 +209,8 @@ TEST(Consola, MadeForThisRunWaitsForEnter)
         bool entrada;
         bool saida;
     } casos[] = {{1, true, true}, {2, true, true}, {1, false, true}, {1, true, false}};
+    ASSERT_TRUE(tabela_valida(
+        casos, [](const auto& c) { return std::make_tuple(c.processos, c.entrada, c.saida); }));
     for (const auto& caso : casos) {
         Tela tela;
         tela.processos_ = caso.processos;
@@ -306,6 +311,8 @@ TEST(Consola, LineIsEndedOnlyWhereTheEchoEndedItAfterTheLastQuestion)
         {"abc\x1a\r\n", true, contagem + contagem + L"\r\n" + fim},
         {"\x1a\r\n", false, contagem + L"\r\n" + fim},  // a file echoes nothing
     };
+    ASSERT_TRUE(tabela_valida(
+        casos, [](const auto& c) { return std::make_pair(std::string(c.digitado), c.entrada); }));
     for (const auto& caso : casos) {
         Entrada entrada("dados_windows_digitado.txt", caso.digitado);
         ASSERT_TRUE(entrada.aberta());
@@ -425,6 +432,12 @@ struct Caso {
     const char* escrito = "";  // what reached the file
 };
 
+// What the call is made to answer: no two rows of a table answer alike.
+std::tuple<int, int, int, unsigned long> chave_do_caso(const Caso& c)
+{
+    return {c.falso.vezes, c.falso.r, c.falso.e, c.falso.w};
+}
+
 void conferir(const Caso& caso, const Resultado& r)
 {
     EXPECT_EQ(r.causa, caso.causa) << caso.o_que;
@@ -446,6 +459,7 @@ TEST(Arquivo, FailedWriteNamesItsCause)
         {"interrupted, then written", {1, -1, EINTR, 0}, Causa::nenhuma, 0, 2, "xy"},
         {"written in part, then the rest", {1, 1, 0, 0}, Causa::nenhuma, 0, 2, "y"},
     };
+    ASSERT_TRUE(tabela_valida(casos, chave_do_caso));
     for (const auto& caso : casos) {
         const char* nome = "dados_windows_falha.txt";
         const int fd = _open(nome, _O_CREAT | _O_TRUNC | _O_WRONLY | _O_TEXT, _S_IREAD | _S_IWRITE);
@@ -469,6 +483,7 @@ TEST(Arquivo, FailedReadNamesItsCause)
         {"a bad descriptor, errno only", {1, -1, EBADF, 0}, Causa::descritor, EBADF, 0},
         {"interrupted, then read", {1, -1, EINTR, 0}, Causa::nenhuma, 0, 1},
     };
+    ASSERT_TRUE(tabela_valida(casos, chave_do_caso));
     for (const auto& caso : casos) {
         Entrada entrada("dados_windows_leitura.txt", "x");
         ASSERT_TRUE(entrada.aberta());
