@@ -134,8 +134,8 @@ TEST(Run, WritesAreAsFewAsTheWaitsAllow)
     }
     d.entrada += "1 4\n";
     EXPECT_EQ(rodar(d), 0);
-    EXPECT_EQ(d.saida.size(),
-              10001 * contagem().size() + lance(1).size() + 6 * 23);  // six lines of 23 bytes
+    EXPECT_EQ(d.saida.size(), 10001 * contagem().size() + lance(1).size() +
+                                  std::size_t{6} * 23);  // six lines of 23 bytes
     const auto& antes_de_ler = d.escritas_a_cada_leitura;
     const std::vector<std::size_t>& bytes = d.bytes_a_cada_escrita;
     for (std::size_t k = 0; k + 1 < bytes.size(); ++k) {
