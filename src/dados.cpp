@@ -21,15 +21,14 @@ bool branco(int c)
     return c <= ' ' && (c == ' ' || (c >= '\t' && c <= '\r'));  // \t \n \v \f \r
 }
 
-// Whether the passo bytes at s all are white space, or none is. Where the
-// compiler has vector types (GCC and Clang, on any processor) that is a few
-// vector instructions for them all, and the same on either byte order;
-// elsewhere the callers look at each byte.
+// Whether the passo bytes at s all are white space, or none is: a few
+// instructions for them all through the vector types of GCC and Clang (the
+// compilers this program is built with, on any processor), and the same on
+// either byte order.
 struct Brancos {
     bool todos;
     bool nenhum;
 };
-#if defined(__GNUC__)
 using Bytes16 = unsigned char __attribute__((vector_size(16)));
 Brancos brancos(const char* s)
 {
@@ -51,12 +50,6 @@ Brancos brancos(const char* s)
     memcpy(&a, &algum, sizeof a);
     return {(t.baixa & t.alta) == ~uint64_t{0}, (a.baixa | a.alta) == 0};
 }
-#else
-Brancos brancos(const char* /*s*/)
-{
-    return {false, false};
-}
-#endif
 
 // Each byte's value as a digit of base 16 or below; 16 for a byte that is
 // none.
