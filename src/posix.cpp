@@ -12,6 +12,7 @@
 #include <termios.h>
 #endif
 
+#include "chamadas.h"
 #include "es_posix.h"
 
 // POSIX has the program declare it; some C libraries declare it too.
@@ -26,31 +27,15 @@ Resultado falhou(int e)
 
 Resultado ler(void* /*contexto*/, char* buf, size_t n)
 {
-    for (;;) {
-        const ssize_t r = ::read(STDIN_FILENO, buf, n);
-        if (r >= 0) {
-            return {static_cast<size_t>(r), Causa::nenhuma, 0};
-        }
-        if (errno != EINTR) {
-            return falhou(errno);
-        }
-    }
+    const ssize_t r = sem_interrupcao([&] { return ::read(STDIN_FILENO, buf, n); });
+    return r >= 0 ? Resultado{static_cast<size_t>(r), Causa::nenhuma, 0} : falhou(errno);
 }
 
-Resultado escrever_tudo(int canal, const char* buf, size_t n)
+Resultado escrever_em(int canal, const char* buf, size_t n)
 {
-    size_t feito = 0;
-    while (feito < n) {
-        const ssize_t r = ::write(canal, buf + feito, n - feito);
-        if (r > 0) {
-            feito += static_cast<size_t>(r);
-        } else if (r == 0) {
-            return falhou(EIO);  // a device that takes nothing would loop forever
-        } else if (errno != EINTR) {
-            return falhou(errno);
-        }
-    }
-    return {n, Causa::nenhuma, 0};
+    return escrever_tudo(
+        buf, n, [canal](const char* p, size_t k) { return ::write(canal, p, k); },
+        [] { return falhou(errno); });
 }
 
 // Whether standard output and standard error get their text in UTF-8.
@@ -76,7 +61,7 @@ EmUtf8 em_utf8{};
             u[k++] = static_cast<char>(0x80 | (b & 0x3F));
         }
         if (k + 2 > sizeof u || i + 1 == n) {
-            const Resultado r = escrever_tudo(canal, u, k);
+            const Resultado r = escrever_em(canal, u, k);
             if (r.causa != Causa::nenhuma) {
                 return r;
             }
@@ -92,7 +77,7 @@ Resultado escrever(void* contexto, int canal, const char* buf, size_t n)
     if (canal == STDOUT_FILENO ? u.saida : u.erro) {
         return escrever_utf8(canal, buf, n);
     }
-    return escrever_tudo(canal, buf, n);
+    return escrever_em(canal, buf, n);
 }
 
 // What follows the prefix p ("NAME=") in s, or nullptr where s does not

@@ -10,6 +10,7 @@
 #include <stdlib.h>
 #include <windows.h>
 
+#include "chamadas.h"
 #include "es_windows.h"
 #include "textos.h"
 
@@ -116,28 +117,26 @@ Resultado ler(void* contexto, char* buf, size_t n)
     auto& e = *static_cast<Descritores*>(contexto);
     const auto pedir = static_cast<unsigned>(n < INT_MAX ? n : INT_MAX);
     const long long antes = posicao();
-    for (;;) {
+    const int r = sem_interrupcao([&] {
         _doserrno = 0;
-        const int r = _read(0, buf, pedir);
-        // The end (after a 0x1A the position lies past it) keeps the last
-        // read's note, and the bytes used are counted from there; where no
-        // read gave bytes yet, the end notes where it began, which is the
-        // 0x1A itself when the run's first byte is one.
-        if (r > 0 || (r == 0 && e.antes < 0)) {
-            e.antes = antes;
-            e.lidos = static_cast<size_t>(r);
-        }
-        if (r >= 0) {
-            e.eco = e.eco || r > 0 || !e.ctrl_z;
-            if (r > 0) {
-                e.ctrl_z = buf[r - 1] != '\n';
-            }
-            return {static_cast<size_t>(r), Causa::nenhuma, 0};
-        }
-        if (errno != EINTR) {
-            return falhou_crt();
-        }
+        return _read(0, buf, pedir);
+    });
+    if (r < 0) {
+        return falhou_crt();
     }
+    // The end (after a 0x1A the position lies past it) keeps the last
+    // read's note, and the bytes used are counted from there; where no
+    // read gave bytes yet, the end notes where it began, which is the
+    // 0x1A itself when the run's first byte is one.
+    if (r > 0 || e.antes < 0) {
+        e.antes = antes;
+        e.lidos = static_cast<size_t>(r);
+    }
+    e.eco = e.eco || r > 0 || !e.ctrl_z;
+    if (r > 0) {
+        e.ctrl_z = buf[r - 1] != '\n';
+    }
+    return {static_cast<size_t>(r), Causa::nenhuma, 0};
 }
 
 Resultado escrever_consola(Consola& c, void* consola, const char* buf, size_t n)
@@ -174,21 +173,11 @@ Resultado escrever(void* contexto, int canal, const char* buf, size_t n)
     if (void* consola = e.consola->consola_de(canal)) {
         return escrever_consola(*e.consola, consola, buf, n);
     }
-    size_t feito = 0;
-    while (feito < n) {
-        const size_t resto = n - feito;
+    const auto escrever_arquivo = [canal](const char* p, size_t k) {
         _doserrno = 0;
-        const int r =
-            _write(canal, buf + feito, static_cast<unsigned>(resto < 65536 ? resto : 65536));
-        if (r > 0) {
-            feito += static_cast<size_t>(r);
-        } else if (r == 0) {
-            return {0, Causa::entrada_saida, 0};  // a device that takes nothing would loop forever
-        } else if (errno != EINTR) {
-            return falhou_crt();
-        }
-    }
-    return {n, Causa::nenhuma, 0};
+        return _write(canal, p, static_cast<unsigned>(k < 65536 ? k : 65536));
+    };
+    return escrever_tudo(buf, n, escrever_arquivo, falhou_crt);
 }
 
 // Text mode takes away the CR of each CR LF, and a read that met a 0x1A

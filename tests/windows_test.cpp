@@ -448,7 +448,7 @@ void conferir(const Caso& caso, const Resultado& r)
 TEST(Arquivo, FailedWriteNamesItsCause)
 {
     const Caso casos[] = {
-        {"a write that takes nothing", {1, 0, 0, 0}, Causa::entrada_saida, 0, 0},
+        {"a write that takes nothing", {1, 0, 0, 0}, Causa::entrada_saida, EIO, 0},
         {"write-protected media",
          {1, -1, EACCES, ERROR_WRITE_PROTECT},
          Causa::somente_leitura,
