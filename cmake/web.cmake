@@ -84,6 +84,9 @@ if(dados_web_tests)
     add_test(NAME web_${browser}
              COMMAND ${DADOS_NODE} ${PROJECT_SOURCE_DIR}/tests/web/pagina.mjs ${browser} ${DADOS_${b}}
                      ${dados_site} ${dados_one_file} ${dados_host_program} ${CMAKE_BINARY_DIR})
-    set_tests_properties(web_${browser} PROPERTIES LABELS web TIMEOUT 600)
+    add_test(NAME web_differential_${browser}
+             COMMAND ${DADOS_NODE} ${PROJECT_SOURCE_DIR}/tests/web/diferencial.mjs ${browser}
+                     ${DADOS_${b}} ${dados_site} ${Python3_EXECUTABLE} 200)
+    set_tests_properties(web_${browser} web_differential_${browser} PROPERTIES LABELS web TIMEOUT 900)
   endforeach()
 endif()
