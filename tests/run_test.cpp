@@ -11,6 +11,7 @@
 
 #include "dados.h"
 #include "dupla.h"
+#include "tabela.h"
 
 namespace {
 
@@ -118,6 +119,8 @@ TEST(Run, WritesAreAsFewAsTheWaitsAllow)
         {fixture("tipica.in"), 2, 8},    // a read for each answer, then the report
         {"2 1", Leitor::capacidade, 3},  // the read that finds the end waits too
     };
+    ASSERT_TRUE(
+        tabela_valida(casos, [](const auto& c) { return std::make_pair(c.entrada, c.pedaco); }));
     for (const auto& caso : casos) {
         Dupla d;
         d.entrada = caso.entrada;
@@ -203,6 +206,9 @@ TEST(Run, ReadErrorStopsTheRunAndNamesItsCause)
          {0, Causa::outra, 71},
          "dados: erro ao ler a entrada: erro de sistema 71\n"},
     };
+    ASSERT_TRUE(tabela_valida(casos, [](const auto& c) {
+        return std::make_tuple(std::string(c.entrada), c.erro.causa, c.erro.codigo);
+    }));
     for (const auto& caso : casos) {
         Dupla d;
         d.entrada = caso.entrada;
@@ -247,8 +253,12 @@ TEST(Run, EveryCauseHasItsWords)
         {Causa::pipe, "o pipe foi fechado do outro lado", "o pipe foi fechado do outro lado"},
         {Causa::outra, "erro de sistema 71", "erro de sistema 71"},
     };
-    // A row for every cause, and each cause once.
+    // A row for every cause but nenhuma, each in its place: a row written
+    // twice, or one left out, puts another cause in its place.
     ASSERT_EQ(sizeof casos / sizeof casos[0], static_cast<std::size_t>(Causa::outra));
+    for (std::size_t k = 0; k < sizeof casos / sizeof casos[0]; ++k) {
+        ASSERT_EQ(casos[k].causa, static_cast<Causa>(k + 1)) << "row " << k;
+    }
     // The widest number a system can give: a Windows error number is 32 bits.
     Dupla larga;
     larga.entrada = "2 1 ";
@@ -306,6 +316,9 @@ TEST(Run, EndOfInputEndsThePromptLineUnlessEchoed)
         {"2\n1\nx", {2, 2, 1}, true, false},   // a word half-typed
         {"2 1\n", {4}, true, false},           // the line end came before the last prompt
     };
+    ASSERT_TRUE(tabela_valida(casos, [](const auto& c) {
+        return std::make_tuple(std::string(c.entrada), c.pedacos, c.eco);
+    }));
     for (const auto& caso : casos) {
         Dupla d;
         d.entrada = caso.entrada;
@@ -353,6 +366,9 @@ TEST(Run, UnusedInputIsHandedBack)
         {"1 x 4 resto", 0, 5},
         {"1 4 resto", 1, 0},  // the first prompt fails, before any read: nothing is used
     };
+    ASSERT_TRUE(tabela_valida(casos, [](const auto& c) {
+        return std::make_pair(std::string(c.entrada), c.falha_desde);
+    }));
     for (const auto& caso : casos) {
         for (const std::size_t pedaco : {std::size_t{1}, std::size_t{4}, Leitor::capacidade}) {
             Dupla d;
@@ -387,6 +403,8 @@ TEST(Run, BlocksAtEveryPlace)
             comprimentos.push_back(n);
         }
     }
+    ASSERT_TRUE(tabela_valida(feitios, [](const std::string& f) { return f; }));
+    ASSERT_TRUE(tabela_valida(comprimentos, [](std::size_t n) { return n; }));
     for (std::size_t lugar = 0; lugar < passo; ++lugar) {
         for (const std::size_t n : comprimentos) {
             for (const std::string& feitio : feitios) {
@@ -405,6 +423,7 @@ TEST(Run, BlocksAtEveryPlace)
                     {juntar({zeros, " ", palavra, " 1", b, "4"}), 3},
                     {juntar({zeros, " ", palavra, " ", std::string(passo - 2, 'z'), b, "1 4"}), 4},
                 };
+                ASSERT_TRUE(tabela_valida(depois, [](const auto& c) { return c.entrada; }));
                 for (const auto& caso : depois) {
                     Dupla d;
                     d.entrada = caso.entrada;
