@@ -31,21 +31,44 @@ const [modulo, ...argumentos] = process.argv.slice(2);
 if (modulo === undefined) {
   parar("uso: node dados-wasi.mjs MÓDULO.wasm [ARGUMENTO ...]");
 }
-let instancia;
-let wasi;
-try {
-  wasi = new WASI({
-    version: "preview1",
-    args: [modulo, ...argumentos],
-    env: process.env,
-    stdin: 0,
-    stdout: 1,
-    stderr: 2,
-    returnOnExit: true,
-  });
-  const compilado = await WebAssembly.compile(await readFile(modulo));
-  instancia = await WebAssembly.instantiate(compilado, wasi.getImportObject());
-} catch (e) {
-  parar(`não foi possível iniciar ${modulo}: ${e.message}`);
+// Why a step failed, in Portuguese: the failures a user meets in words of
+// their own, any other in the step's words with Node's code in parentheses.
+const palavras = {
+  EACCES: "permissão negada",
+  EISDIR: "é um diretório",
+  ENOTDIR: "um dos diretórios do caminho não é um diretório",
+  RuntimeError: "o módulo parou com um erro",
+};
+function motivo(e, passo) {
+  if (e?.code === "ENOENT") {
+    return "o arquivo não existe";
+  }
+  if (e instanceof WebAssembly.CompileError) {
+    return "o arquivo não é um módulo WebAssembly";
+  }
+  const codigo = e?.code ?? e?.name ?? String(e);
+  return `${palavras[codigo] ?? passo} (${codigo})`;
 }
-process.exitCode = wasi.start(instancia);
+async function iniciar(passo, fazer) {
+  try {
+    return await fazer();
+  } catch (e) {
+    parar(`não foi possível iniciar ${modulo}: ${motivo(e, passo)}`);
+  }
+}
+
+const wasi = await iniciar("o Node não aceitou o ambiente", () => new WASI({
+  version: "preview1",
+  args: [modulo, ...argumentos],
+  env: process.env,
+  stdin: 0,
+  stdout: 1,
+  stderr: 2,
+  returnOnExit: true,
+}));
+const bytes = await iniciar("o arquivo não pôde ser lido", () => readFile(modulo));
+const instancia = await iniciar("o módulo pede importações que o WASI preview1 não tem", async () =>
+  WebAssembly.instantiate(await WebAssembly.compile(bytes), wasi.getImportObject()));
+// A module without _start or memory is refused before it runs; a trap stops
+// it while it runs.
+process.exitCode = await iniciar("o módulo não é um programa WASI", () => wasi.start(instancia));
