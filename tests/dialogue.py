@@ -370,6 +370,61 @@ def console_of_wine(program):
     return 0
 
 
+# (what is typed on wine's console once each prompt shows, the last prompt)
+# Ctrl-Z and Enter end a console's input; the console echoes the Enter.
+CONSOLE_ENDS = [
+    ([(COUNT, b"\x1a\r")], COUNT),
+    ([(COUNT, b"2\r"), (throw(1), b"\x1a\r")], throw(1)),
+    ([(COUNT, b"2\x1a\r")], throw(1)),
+    ([(COUNT, b"2 \x1a\r")], throw(1)),  # the question is written before the end is read
+    ([(COUNT, b"abc\x1a\r")], COUNT),
+]
+
+
+def end_of_input_on_wine_console(program):
+    """After the last prompt comes one line end before the next line, the
+    request for Enter: the console's echo of Enter, where Ctrl-Z and Enter
+    came right after that prompt, or else the program's own. Only line ends
+    are counted: the console redraws the text between them its own way."""
+    failed = 0
+    for steps, last in CONSOLE_ENDS:
+        master, slave = pty.openpty()
+        tty.setraw(slave)
+        proc = subprocess.Popen(program, stdin=slave, stdout=slave, stderr=subprocess.PIPE,
+                                env={**os.environ, "LANG": "C.UTF-8"})
+        os.close(slave)
+        shown, problem = b"", None
+        try:
+            for prompt, typed in steps:
+                got = read_until(master, utf8(prompt[:-1]))
+                if got is None:
+                    problem = f"no {utf8(prompt[:-1])!r} on the console"
+                    break
+                shown += got
+                os.write(master, typed)
+            got = None if problem else read_until(master, b"Pressione Enter")
+            if got is None:
+                problem = problem or "no request for Enter after the message"
+            elif not ends_after_enter(master, proc):
+                problem = f"still running {WAIT} s after Enter"
+            shown += got or b""
+        finally:
+            os.close(master)
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+        tail = shown[shown.rfind(utf8(last[:-1])):shown.rfind(b"Pressione Enter")]
+        errors = proc.stderr.read()
+        message = END.replace(b"\n", b"\r\n")  # standard error is a pipe, in text mode
+        if problem or tail.count(b"\n") != 1 or (proc.returncode, errors) != (1, message):
+            print(f"FAIL on wine's console after typing {typed_in(steps)}: {problem or ''} "
+                  f"after the last prompt {tail!r}, status {proc.returncode}, stderr {errors!r}")
+            failed = 1
+        else:
+            print(f"ok   on wine's console after typing {typed_in(steps)}: one line end")
+    return failed
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--emulator", default="")
@@ -380,7 +435,8 @@ def main():
     args = parser.parse_args()
     program = [*args.emulator.split(), args.program]
     if args.windows:
-        return max(answers_over_pipes(program, True), console_of_wine(program))
+        return max(answers_over_pipes(program, True), console_of_wine(program),
+                   end_of_input_on_wine_console(program))
     return max(answers_over_pipes(program, False),
                end_of_file_key_on_a_terminal(program, b"2 1 -"),
                end_of_file_key_on_a_terminal(program, b"2 1 x"),
