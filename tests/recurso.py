@@ -83,9 +83,10 @@ def main():
     block = "041604B0".encode("utf-16-le") in data
     pair = translation(data)
     if languages != [PT_BR] or not block or pair != (PT_BR, UNICODE) or wrong:
-        print(f"FAIL the version information: filed under languages {list(map(hex, languages))} "
-              f"(expected [{hex(PT_BR)}]), string block 041604B0 {'found' if block else 'missing'}, "
-              f"translation {pair} (expected {(PT_BR, UNICODE)}, 0x0416 and 1200), wrong strings {wrong}")
+        print(f"FAIL the version information: filed under languages "
+              f"{list(map(hex, languages))} (expected [{hex(PT_BR)}]), string block 041604B0 "
+              f"{'found' if block else 'missing'}, translation {pair} (expected "
+              f"{(PT_BR, UNICODE)}, 0x0416 and 1200), wrong strings {wrong}")
         return 1
     print(f"ok   the version information, in Portuguese (Brazil) throughout: {found}")
     return 0
