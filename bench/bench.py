@@ -32,6 +32,10 @@ A row whose tools are missing here (valgrind, strace, clang++ and libc++,
 musl, wasi-libc, a Node that runs the module, git and the earlier revision)
 is skipped with a line that says why. Timings are reported, never asserted.
 
+Last, where binaryen, the browsers and the npm packages of tests/web are
+here, bench/web.mjs measures the web page the wasi build makes: its size,
+and its times in headless chromium and firefox-esr.
+
 usage: bench/bench.py [--smoke] [--baseline REV] [BUILD_DIR]
        (default: build-bench beside the sources; --smoke runs every step
        with small inputs and few turns, to try the bench itself: its figures
@@ -72,7 +76,7 @@ MUSL_START = "/usr/lib/x86_64-linux-musl/rcrt1.o"
 WASI_LIBC = "/usr/lib/wasm32-wasi/libc.a"
 DEBIAN = {"valgrind": "valgrind", "strace": "strace", "git": "git", "clang": "clang",
           "clang++": "clang libc++-14-dev libc++abi-14-dev", MUSL_START: "musl-tools",
-          "node": "nodejs", WASI_LIBC: "wasi-libc lld llvm"}
+          "node": "nodejs", WASI_LIBC: "wasi-libc lld llvm", "wasm-opt": "binaryen"}
 # Each build of dados: its folder and what it needs besides gcc and CMake,
 # and its CMake options, given the sources it is built from.
 BUILDS = {
@@ -397,7 +401,26 @@ def main():
         time_pairs(r)
     r.load_after = Path("/proc/loadavg").read_text().split()[:3]
     report(r)
+    web_page(out, r.smoke)
     return 0
+
+
+def web_page(out, smoke):
+    """The web page's size and its times in the browsers, from bench/web.mjs,
+    on the page the wasi build makes; after the timed pairs, which it would
+    disturb."""
+    print()
+    print("The web page (bench/web.mjs):", flush=True)
+    try:
+        lacking(["node", "wasm-opt"])
+        if not (ROOT / "tests" / "web" / "node_modules" / "puppeteer-core").is_dir():
+            raise Skip("needs puppeteer-core (npm ci --prefix tests/web)")
+        step("cmake", "--build", out / "wasi", "--target", "dados_web")
+    except Skip as e:
+        print(f"skipped, {e}")
+        return
+    subprocess.run(["node", ROOT / "bench" / "web.mjs", out / "wasi", "3" if smoke else "20"],
+                   check=False)
 
 
 def measure(r):
