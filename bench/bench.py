@@ -677,6 +677,9 @@ def target(what, figure, bound, cores):
         return f"{what}: {shown}"
     low, high = bound if isinstance(bound, tuple) else (None, bound)
     met = value <= high and (low is None or value >= low)
+    if not isinstance(value, int) and round(value, 2) in (low, high):
+        # Rounded to the bound, the figure would not show its verdict.
+        shown = shown.replace(f"{value:.2f}", f"{value:.3f}", 1)
     limit = f"{low:.2f} to {high:.2f}" if low is not None else f"<= {number(high)}"
     return f"{what}: {shown} (target {limit}): {'met' if met else 'NOT MET'}"
 
