@@ -150,6 +150,23 @@ TEST(Run, WritesAreAsFewAsTheWaitsAllow)
     EXPECT_LE(d.escritas, 2000);
 }
 
+// A buffer filled to its last byte waits for the next byte, or a flush,
+// and goes in one write: filling it exactly is no reason to write.
+TEST(Run, FullBufferIsWrittenWhole)
+{
+    Dupla d;
+    Es es = d.es();
+    Saida saida(es, 1);
+    const std::string metade(Saida::capacidade / 2, 'x');
+    saida.escrever(metade.data(), metade.size());
+    saida.escrever(metade.data(), metade.size());
+    EXPECT_EQ(d.escritas, 0);
+    saida.escrever("y", 1);
+    EXPECT_EQ(d.bytes_a_cada_escrita, std::vector<std::size_t>{Saida::capacidade});
+    EXPECT_TRUE(saida.descarregar());
+    EXPECT_EQ(d.saida, metade + metade + "y");
+}
+
 // Each write of the typical run in turn fails: what came before it stays,
 // nothing is written after it, the input is not read on, and the message
 // names the cause.
