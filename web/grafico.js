@@ -32,18 +32,19 @@ const Grafico = (() => {
 
   // Draws the bars for the counts into the <svg>; its text alternative, a
   // sentence for each bar, goes to the list.
-  function desenhar(svg, lista, counts) {
+  function desenhar(svg, lista, vezes) {
     const largura = 40;
     const altura = 150;
     const topo = 24;
-    const maior = Math.max(1, ...counts);
+    const maior = Math.max(1, ...vezes);
     svg.replaceChildren();
     lista.replaceChildren();
-    svg.setAttribute("viewBox", `0 0 ${counts.length * largura} ${topo + altura + 24}`);
-    counts.forEach((n, valor) => {
+    svg.setAttribute("viewBox", `0 0 ${vezes.length * largura} ${topo + altura + 24}`);
+    svg.append(elemento("line", { x1: 0, y1: topo + altura, x2: vezes.length * largura, y2: topo + altura }));
+    vezes.forEach((n, valor) => {
       const h = (altura * n) / maior;
       const x = valor * largura;
-      const g = elemento("g", { class: "barra", "data-valor": valor, "data-vezes": n });
+      const g = elemento("g", { class: "barra" });
       g.append(
         elemento("rect", { x: x + 6, y: topo + altura - h, width: largura - 12, height: h }),
         elemento("text", { x: x + largura / 2, y: topo + altura - h - 6, class: "vezes" }, String(n)),

@@ -122,9 +122,9 @@
     $("entrada").hidden = true;
     $("terminar").disabled = true;
     $("estado").textContent = TEXTOS.terminou(estado);
-    const counts = estado === 0 ? Grafico.contagens(c.saida) : null;
-    if (counts !== null) {
-      Grafico.desenhar($("barras"), $("barras-texto"), counts);
+    const vezes = estado === 0 ? Grafico.contagens(c.saida) : null;
+    if (vezes !== null) {
+      Grafico.desenhar($("barras"), $("barras-texto"), vezes);
       $("grafico").hidden = false;
     }
     anunciar(`${novo}\n${TEXTOS.terminou(estado)}`);
