@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
 # Builds dados as a WebAssembly module for WASI (preview1) from Debian's
 # packages: clang 14 (clang), the C library wasi-libc, its compiler runtime
-# (libclang-rt-14-dev-wasm32) and the linker wasm-ld (lld-14). As in the
-# musl build there is no C++ library at all: the program needs none.
+# (libclang-rt-14-dev-wasm32), the linker wasm-ld (lld-14) and LLVM's
+# archiver and strip (llvm). As in the musl build there is no C++ library at
+# all: the program needs none.
 set(CMAKE_SYSTEM_NAME Generic)  # CMake 3.25 knows no WASI; Generic adds nothing of its own
 set(CMAKE_SYSTEM_PROCESSOR wasm32)
 set(CMAKE_CXX_COMPILER clang++)
@@ -21,10 +22,17 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-find_program(DADOS_STRIP NAMES llvm-strip-14 llvm-strip)
-if(DADOS_STRIP)
-  set(CMAKE_STRIP ${DADOS_STRIP})
-endif()
+# The archiver, its index and the strip must know WebAssembly: GNU ar, which
+# knows no WebAssembly object, writes an archive without the symbol index
+# that wasm-ld needs. So LLVM's tools are required, never the host's binutils.
+foreach(tool ar ranlib strip)
+  string(TOUPPER ${tool} name)
+  find_program(DADOS_${name} NAMES llvm-${tool}-14 llvm-${tool})
+  if(NOT DADOS_${name})
+    message(FATAL_ERROR "dados: the WebAssembly build needs llvm-${tool} (Debian: llvm)")
+  endif()
+  set(CMAKE_${name} ${DADOS_${name}})
+endforeach()
 # The tests run the module through Node's WASI, with the real descriptors.
 find_program(DADOS_NODE node)
 if(DADOS_NODE)

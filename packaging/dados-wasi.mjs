@@ -25,7 +25,7 @@ let WASI;
 try {
   ({ WASI } = await import("node:wasi"));
 } catch {
-  parar(`este Node (${process.version}) não tem node:wasi; o módulo roda no Node 20 ou mais novo`);
+  parar(`este Node (${process.version}) não tem node:wasi; o módulo roda no Node 18 ou mais novo`);
 }
 const [modulo, ...argumentos] = process.argv.slice(2);
 if (modulo === undefined) {
@@ -57,6 +57,9 @@ async function iniciar(passo, fazer) {
   }
 }
 
+// Node 20 requires the version; Node 18, the oldest with node:wasi and no
+// flag, knows preview1 alone, has no getImportObject, and ignores the
+// version. wasiImport is in both.
 const wasi = await iniciar("o Node não aceitou o ambiente", () => new WASI({
   version: "preview1",
   args: [modulo, ...argumentos],
@@ -68,7 +71,7 @@ const wasi = await iniciar("o Node não aceitou o ambiente", () => new WASI({
 }));
 const bytes = await iniciar("o arquivo não pôde ser lido", () => readFile(modulo));
 const instancia = await iniciar("o módulo pede importações que o WASI preview1 não tem", async () =>
-  WebAssembly.instantiate(await WebAssembly.compile(bytes), wasi.getImportObject()));
+  WebAssembly.instantiate(await WebAssembly.compile(bytes), { wasi_snapshot_preview1: wasi.wasiImport }));
 // A module without _start or memory is refused before it runs; a trap stops
 // it while it runs.
 process.exitCode = await iniciar("o módulo não é um programa WASI", () => wasi.start(instancia));
