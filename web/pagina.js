@@ -78,9 +78,7 @@
       linha.value = "";
     }
     consola.terminar();
-    if (raiz.dataset.estado === "esperando") {
-      raiz.dataset.estado = "executando";
-    }
+    acordado();
     linha.disabled = true;
     $("terminar").disabled = true;
   }
@@ -132,13 +130,17 @@
     raiz.dataset.estado = "terminado";
   }
 
-  // A line typed while the program waits sets it running until it waits
-  // again or ends.
-  function digitada(texto) {
-    consola.entregar(texto);
+  // A line typed, or the end of the input, while the program waits sets it
+  // running until it waits again or ends.
+  function acordado() {
     if (raiz.dataset.estado === "esperando") {
       raiz.dataset.estado = "executando";
     }
+  }
+
+  function digitada(texto) {
+    consola.entregar(texto);
+    acordado();
   }
 
   $("entrada").addEventListener("submit", (e) => {
