@@ -16,7 +16,7 @@ import { readdirSync, readFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
 import { gzipSync } from "node:zlib";
-import { abrir, colar, servir } from "../tests/web/comum.mjs";
+import { aba, abrir, colar, servir } from "../tests/web/comum.mjs";
 
 const [pasta, cargas = "20"] = process.argv.slice(2);
 const LOADS = Number(cargas);
@@ -81,7 +81,7 @@ for (const [nome, programas] of Object.entries(NAVEGADORES)) {
     const prompt = [];
     const relatorio = [];
     for (let k = 0; k < LOADS; k++) {
-      const page = await navegador.newPage();
+      const page = await aba(navegador);
       await page.evaluateOnNewDocument(observar);
       await page.evaluateOnNewDocument(antes);
       await page.goto(url);

@@ -48,6 +48,8 @@ export async function servir(pastas) {
   };
 }
 
+const ESPERA = 120_000; // ms
+
 // Chromium refuses connections it would make on its own without these, on
 // a machine with no network, and runs as root only without its sandbox.
 export async function abrir(nome, executavel) {
@@ -65,7 +67,7 @@ export async function abrir(nome, executavel) {
     if (process.getuid() === 0) {
       args.push("--no-sandbox");
     }
-    const b = await puppeteer.launch({ browser: "chrome", executablePath: executavel, headless: true, args });
+    const b = await puppeteer.launch({ browser: "chrome", executablePath: executavel, headless: true, args, timeout: ESPERA });
     const fechar = b.close.bind(b);
     b.close = async () => {
       await fechar();
@@ -73,7 +75,15 @@ export async function abrir(nome, executavel) {
     };
     return b;
   }
-  return puppeteer.launch({ browser: "firefox", executablePath: executavel, headless: true });
+  return puppeteer.launch({ browser: "firefox", executablePath: executavel, headless: true, timeout: ESPERA });
+}
+
+// A new tab, whose waits are as long as a busy machine of two processors
+// may need; ctest's own limit stands behind them.
+export async function aba(navegador) {
+  const page = await navegador.newPage();
+  page.setDefaultTimeout(ESPERA);
+  return page;
 }
 
 // The bytes, exit status and standard error of the host's own build for the

@@ -11,7 +11,7 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { abrir, colar, parado, servir } from "./comum.mjs";
+import { aba, abrir, colar, parado, servir } from "./comum.mjs";
 
 const [nome, executavel, site, python, quantas, semente = "1"] = process.argv.slice(2);
 const casos = join(dirname(fileURLToPath(import.meta.url)), "casos.py");
@@ -35,7 +35,7 @@ const esperados = JSON.parse(
 
 const servidor = await servir({ "/": site });
 const navegador = await abrir(nome, executavel);
-const page = await navegador.newPage();
+const page = await aba(navegador);
 await page.goto(`${servidor.url}/`);
 let falhou = null;
 const finais = { 0: 0, 1: 0 };

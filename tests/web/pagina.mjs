@@ -12,7 +12,7 @@ import { copyFileSync, cpSync, mkdtempSync, readFileSync, writeFileSync } from "
 import { tmpdir } from "node:os";
 import { basename, dirname, join } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
-import { abrir, caso, colar, contagens, digitar, hospedeiro, parado, resultado, servir, sessao } from "./comum.mjs";
+import { aba, abrir, caso, colar, contagens, digitar, hospedeiro, parado, resultado, servir, sessao } from "./comum.mjs";
 
 const [nome, executavel, site, umArquivo, host, fotos] = process.argv.slice(2);
 const aqui = dirname(fileURLToPath(import.meta.url));
@@ -26,7 +26,7 @@ const navegador = await abrir(nome, executavel);
 // A fresh page on the site (or another address), with scripts to run
 // before the page's own.
 async function pagina(url = `${servidor.url}/`, antes = []) {
-  const page = await navegador.newPage();
+  const page = await aba(navegador);
   for (const f of antes) {
     await page.evaluateOnNewDocument(f);
   }
