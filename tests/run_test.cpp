@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "dados.h"
@@ -377,14 +378,16 @@ TEST(Run, UnusedInputIsHandedBack)
         const char* entrada;
         int falha_desde;
         std::size_t usados;
+        bool erro_no_fim = false;  // the read after the input fails
     } casos[] = {
-        {"1 4 resto\n", 0, 3},
-        {"1 4\n", 0, 3},
-        {"1 x 4 resto", 0, 5},
-        {"1 4 resto", 1, 0},  // the first prompt fails, before any read: nothing is used
+        {"1 4 resto\n", 0, 3},  // what follows the last answer is left
+        {"1 4\n", 0, 3},        // and its line end
+        {"1 x 4 resto", 0, 5},  // a dropped word is used
+        {"1 4 resto", 1, 0},    // the first prompt fails, before any read: nothing is used
+        {"1 xyz", 0, 5, true},  // the read fails inside the word being dropped
     };
     ASSERT_TRUE(tabela_valida(casos, [](const auto& c) {
-        return std::make_pair(std::string(c.entrada), c.falha_desde);
+        return std::make_tuple(std::string(c.entrada), c.falha_desde, c.erro_no_fim);
     }));
     for (const auto& caso : casos) {
         for (const std::size_t pedaco : {std::size_t{1}, std::size_t{4}, Leitor::capacidade}) {
@@ -392,6 +395,9 @@ TEST(Run, UnusedInputIsHandedBack)
             d.entrada = caso.entrada;
             d.pedaco = pedaco;
             d.falha_desde = caso.falha_desde;
+            if (caso.erro_no_fim) {
+                d.erro_no_fim = {0, Causa::entrada_saida, 5};
+            }
 
             rodar(d);
             EXPECT_EQ(d.lido - d.devolvido, caso.usados)
