@@ -376,15 +376,15 @@ TEST(Run, UnusedInputIsHandedBack)
 {
     const struct {
         const char* entrada;
-        int falha_desde;
         std::size_t usados;
+        int falha_desde;
         bool erro_no_fim = false;  // the read after the input fails
     } casos[] = {
-        {"1 4 resto\n", 0, 3},  // what follows the last answer is left
-        {"1 4\n", 0, 3},        // and its line end
-        {"1 x 4 resto", 0, 5},  // a dropped word is used
-        {"1 4 resto", 1, 0},    // the first prompt fails, before any read: nothing is used
-        {"1 xyz", 0, 5, true},  // the read fails inside the word being dropped
+        {"1 4 resto\n", 3, 0},  // what follows the last answer is left
+        {"1 4\n", 3, 0},        // and its line end
+        {"1 x 4 resto", 5, 0},  // a dropped word is used
+        {"1 4 resto", 0, 1},    // the first prompt fails, before any read: nothing is used
+        {"1 xyz", 5, 0, true},  // the read fails inside the word being dropped
     };
     ASSERT_TRUE(tabela_valida(casos, [](const auto& c) {
         return std::make_tuple(std::string(c.entrada), c.falha_desde, c.erro_no_fim);
