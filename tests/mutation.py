@@ -510,7 +510,9 @@ class Copy:
         failed = None
         for line in p.stdout:
             lines.append(line)
-            m = re.search(r"Test +#\d+: (\S+) .*(\*\*\*|Failed|Timeout|Exception)", line)
+            # A skipped test is no failure: only these end a run.
+            m = re.search(r"Test +#\d+: (.+?) \.+ *\*\*\*(Failed|Timeout|Exception|Not Run)",
+                          line)
             if m and failed is None:
                 failed = m.group(1)
                 kill(p)
