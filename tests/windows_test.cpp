@@ -499,4 +499,26 @@ TEST(Arquivo, FailedReadNamesItsCause)
     }
 }
 
+// Where reading the used bytes again gives nothing or fails, the put-back
+// stops there, on the start of the last read: it neither asks again nor
+// reads on past the bytes it meant to.
+TEST(Arquivo, PutBackStopsWhereReadingAgainFails)
+{
+    const Falso casos[] = {{1, 0, 0, 0}, {1, -1, EIO, 0}};
+    ASSERT_TRUE(tabela_valida(casos, [](const Falso& f) { return std::make_pair(f.r, f.e); }));
+    for (const Falso& caso : casos) {
+        Entrada entrada("dados_windows_entrada.txt", "1\r\n4\r\nresto\r\n");
+        ASSERT_TRUE(entrada.aberta());
+        Tela tela;
+        Consola c = tela.consola();
+        Es es = es_windows(c);
+        char buf[64];
+        const Resultado r = es.ler(es.contexto, buf, sizeof buf);
+        falso_read = caso;
+        es.devolver(es.contexto, r.n - 4);  // "1\n4\n" used
+        falso_read = {};
+        EXPECT_EQ(_lseeki64(0, 0, SEEK_CUR), 0) << "reading again gives " << caso.r;
+    }
+}
+
 }  // namespace
