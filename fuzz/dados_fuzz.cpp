@@ -17,20 +17,9 @@
 
 #include "dados.h"
 #include "dupla.h"
+#include "frases.h"
 
 namespace {
-
-constexpr const char* kContagem = "Entre com o numero de lan\347amentos:\t";
-
-std::string lance(int k)
-{
-    return "Entre com o resultado do lance  " + std::to_string(k) + ":\t";
-}
-
-std::string linha(int v, int c)
-{
-    return "Valor  " + std::to_string(v) + " saiu:\t" + std::to_string(c) + " vezes\n";
-}
 
 void exigir(bool ok, const char* o_que, const std::string& saida)
 {
@@ -52,10 +41,10 @@ int repetido(const std::string& s, std::size_t& pos, const std::string& texto)
 }
 
 // Reads one report line for value v at pos; returns its count or -1.
-int contagem(const std::string& s, std::size_t& pos, int v)
+int vezes_de(const std::string& s, std::size_t& pos, int v)
 {
     for (int c = 0; c <= 50; ++c) {
-        const std::string l = linha(v, c);
+        const std::string l = linha_de(v, c);
         if (s.compare(pos, l.size(), l) == 0) {
             pos += l.size();
             return c;
@@ -120,7 +109,7 @@ int verificar(const Dupla& dupla, int status)
 {
     const std::string& s = dupla.saida;
     std::size_t pos = 0;
-    exigir(repetido(s, pos, kContagem) >= 1 || dupla.falhou(),
+    exigir(repetido(s, pos, contagem()) >= 1 || dupla.falhou(),
            "the output starts with the count prompt", s);
     int n = 0;
     while (n < 50 && repetido(s, pos, lance(n + 1)) > 0) {
@@ -138,13 +127,13 @@ int verificar(const Dupla& dupla, int status)
     exigir(dupla.erro.empty(), "a complete run writes no message", s);
     int soma = 0;
     for (int v = 0; v <= 5; ++v) {
-        const int c = contagem(s, pos, v);
+        const int c = vezes_de(s, pos, v);
         exigir(c >= 0, "the report has a line for each value from 0 to 5", s);
         soma += c;
     }
     int seis = 0;
     if (pos < s.size()) {
-        seis = contagem(s, pos, 6);
+        seis = vezes_de(s, pos, 6);
         exigir(seis >= 1, "a line for 6 shows at least one 6", s);
     }
     exigir(soma + seis == n, "the counts add up to the number of throws", s);
@@ -193,8 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string antes = com_erro.saida.substr(0, com_erro.saida.size() - 1);
         exigir(simples.saida.compare(0, antes.size(), antes) == 0,
                "a read error stops the run where it was", com_erro.saida);
-        exigir(com_erro.erro ==
-                   "dados: erro ao ler a entrada: erro de entrada/sa\355da no dispositivo\n",
+        exigir(com_erro.erro == erro_de_leitura(Causa::entrada_saida),
                "a read error says its cause", com_erro.erro);
     }
 
@@ -211,8 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                cheia.saida);
         exigir(simples.saida.compare(0, cheia.saida.size(), cheia.saida) == 0,
                "what came before the failed write stays", cheia.saida);
-        exigir(termina_com(cheia.erro, "dados: erro ao escrever na sa\355da: n\343o h\341 "
-                                       "espa\347o no dispositivo\n"),
+        exigir(termina_com(cheia.erro, erro_de_escrita(Causa::espaco)),
                "a failed write says its cause", cheia.erro);
     }
     return 0;

@@ -94,13 +94,13 @@ char* decimal(unsigned v, char* depois)
 // write, each cause with its line end within the room of a cause) go to
 // standard error in one write; and every piece fits the buffer.
 static_assert(sizeof textos::erro_de_leitura + sizeof textos::erro_de_escrita +
-                      2 * sizeof textos::Causas::entrada <=
+                      2 * sizeof textos::Palavras::texto <=
                   Saida::capacidade,
               "the two messages fit");
 static_assert(sizeof textos::fim_da_entrada <=
-                  sizeof textos::erro_de_leitura + sizeof textos::Causas::entrada,
+                  sizeof textos::erro_de_leitura + sizeof textos::Palavras::texto,
               "the end of input's message is no longer than a read error's");
-static_assert(sizeof textos::erro_de_sistema + 10 <= sizeof textos::Causas::entrada,
+static_assert(sizeof textos::erro_de_sistema + 10 <= sizeof textos::Palavras::texto,
               "the system's number, of 10 digits at most, fits the room of a cause");
 
 // The cause in plain words, after the message's beginning; where it
@@ -108,9 +108,10 @@ static_assert(sizeof textos::erro_de_sistema + 10 <= sizeof textos::Causas::entr
 // output.
 void escrever_causa(Saida& erro, const Resultado& r, bool entrada)
 {
-    const textos::Causas& palavras = textos::causas[static_cast<size_t>(r.causa)];
-    if (palavras.entrada[0] != '\0') {
-        const char* const texto = entrada ? palavras.entrada : palavras.saida;
+    const textos::Palavras& palavras = textos::causas[static_cast<size_t>(r.causa)];
+    if (palavras.texto[0] != '\0') {
+        const bool igual = entrada || palavras.da_saida[0] == '\0';
+        const char* const texto = igual ? palavras.texto : palavras.da_saida;
         erro.escrever(texto, strlen(texto));
     } else {
         erro.escrever(textos::erro_de_sistema);

@@ -28,36 +28,45 @@ constexpr char erro_de_sistema[] = "erro de sistema ";  // then the system's num
 // A console window made for the run alone asks this before it closes.
 constexpr char fechar_janela[] = "Pressione Enter para fechar a janela.\n";
 
-// What each Causa says, after the colon, of standard input and of standard
-// output. nenhuma and outra have no words: the system's number stands in.
-// The words are held in place, not pointed to, so that a static PIE has no
-// pointer to relocate as it starts.
-struct Causas {
-    char entrada[56];
-    char saida[56];
+// What each Causa says, after the colon: texto of standard input, and of
+// standard output too unless da_saida says it there. nenhuma and outra have
+// no words: the system's number stands in. The words are held in place, not
+// pointed to, so that a static PIE has no pointer to relocate as it starts.
+struct Palavras {
+    Causa causa;  // the row's own, so that a row out of place is found
+    char texto[56];
+    char da_saida[56] = {};  // empty where the output is told as the input
 };
-constexpr Causas causas[] = {
-    {"", ""},                                                                      // nenhuma
-    {"\351 um diret\363rio", "\351 um diret\363rio"},                              // diretorio
-    {"n\343o est\341 aberta para leitura", "n\343o est\341 aberta para escrita"},  // descritor
-    {"erro de entrada/sa\355da no dispositivo", "erro de entrada/sa\355da no dispositivo"},
-    {"n\343o h\341 espa\347o no dispositivo", "n\343o h\341 espa\347o no dispositivo"},
-    {"o arquivo excedeu o tamanho m\341ximo permitido",
-     "o arquivo excedeu o tamanho m\341ximo permitido"},               // grande
-    {"a cota de disco foi excedida", "a cota de disco foi excedida"},  // cota
-    {"permiss\343o negada", "permiss\343o negada"},                    // permissao
-    {"opera\347\343o inv\341lida na entrada padr\343o",
-     "opera\347\343o inv\341lida na sa\355da padr\343o"},  // argumento
-    {"o dispositivo n\343o existe ou n\343o responde",
-     "o dispositivo n\343o existe ou n\343o responde"},  // dispositivo
-    {"o sistema de arquivos s\363 permite leitura",
-     "o sistema de arquivos s\363 permite leitura"},  // somente_leitura
-    {"est\341 em modo n\343o bloqueante e n\343o h\341 dados dispon\355veis",
-     "est\341 em modo n\343o bloqueante e n\343o aceita dados agora"},         // indisponivel
-    {"o pipe foi fechado do outro lado", "o pipe foi fechado do outro lado"},  // pipe
-    {"", ""},                                                                  // outra
+constexpr Palavras causas[] = {
+    {Causa::nenhuma, ""},
+    {Causa::diretorio, "\351 um diret\363rio"},
+    {Causa::descritor, "n\343o est\341 aberta para leitura", "n\343o est\341 aberta para escrita"},
+    {Causa::entrada_saida, "erro de entrada/sa\355da no dispositivo"},
+    {Causa::espaco, "n\343o h\341 espa\347o no dispositivo"},
+    {Causa::grande, "o arquivo excedeu o tamanho m\341ximo permitido"},
+    {Causa::cota, "a cota de disco foi excedida"},
+    {Causa::permissao, "permiss\343o negada"},
+    {Causa::argumento, "opera\347\343o inv\341lida na entrada padr\343o",
+     "opera\347\343o inv\341lida na sa\355da padr\343o"},
+    {Causa::dispositivo, "o dispositivo n\343o existe ou n\343o responde"},
+    {Causa::somente_leitura, "o sistema de arquivos s\363 permite leitura"},
+    {Causa::indisponivel, "est\341 em modo n\343o bloqueante e n\343o h\341 dados dispon\355veis",
+     "est\341 em modo n\343o bloqueante e n\343o aceita dados agora"},
+    {Causa::pipe, "o pipe foi fechado do outro lado"},
+    {Causa::outra, ""},
 };
-static_assert(sizeof causas / sizeof causas[0] == static_cast<size_t>(Causa::outra) + 1,
-              "one row for each Causa");
+
+constexpr size_t linhas = sizeof causas / sizeof causas[0];
+constexpr bool cada_causa_no_seu_lugar()
+{
+    for (size_t k = 0; k < linhas; ++k) {
+        if (causas[k].causa != static_cast<Causa>(k)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(linhas == static_cast<size_t>(Causa::outra) + 1, "one row for each Causa");
+static_assert(cada_causa_no_seu_lugar(), "each row in the place of its Causa");
 
 }  // namespace textos

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <initializer_list>
+#include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -12,26 +13,10 @@
 
 #include "dados.h"
 #include "dupla.h"
+#include "frases.h"
 #include "tabela.h"
 
 namespace {
-
-constexpr const char* kContagem = "Entre com o numero de lan\347amentos:\t";
-constexpr const char* kFim = "dados: a entrada terminou antes de todas as respostas\n";
-constexpr const char* kErroEscrita =
-    "dados: erro ao escrever na sa\355da: n\343o h\341 espa\347o no dispositivo\n";
-constexpr const char* kErroLeitura =
-    "dados: erro ao ler a entrada: erro de entrada/sa\355da no dispositivo\n";
-
-std::string lance(int k)
-{
-    return "Entre com o resultado do lance  " + std::to_string(k) + ":\t";
-}
-
-std::string contagem()
-{
-    return kContagem;
-}
 
 std::string juntar(std::initializer_list<std::string> partes)
 {
@@ -187,7 +172,7 @@ TEST(Run, FailedWriteIsTheLastWrite)
             EXPECT_LT(antes, k) << "a read after the failed write " << k;
         }
         EXPECT_EQ(tipica.compare(0, d.saida.size(), d.saida), 0) << "write " << k;
-        EXPECT_EQ(d.erro, kErroEscrita) << "write " << k;
+        EXPECT_EQ(d.erro, erro_de_escrita(Causa::espaco)) << "write " << k;
     }
 }
 
@@ -202,27 +187,30 @@ TEST(Run, ReadErrorStopsTheRunAndNamesItsCause)
         Resultado erro;
         std::string mensagem;
     } casos[] = {
-        {"", contagem() + "\n", {0, Causa::entrada_saida, 5}, kErroLeitura},
+        {"",
+         contagem() + "\n",
+         {0, Causa::entrada_saida, 5},
+         erro_de_leitura(Causa::entrada_saida)},
         {"2 1 3",
          contagem() + lance(1) + lance(2) + "\n",
          {0, Causa::entrada_saida, 5},
-         kErroLeitura},
+         erro_de_leitura(Causa::entrada_saida)},
         {"2 1 -",
          contagem() + lance(1) + lance(2) + "\n",
          {0, Causa::entrada_saida, 5},
-         kErroLeitura},
+         erro_de_leitura(Causa::entrada_saida)},
         {"2 1 x",
          contagem() + lance(1) + lance(2) + "\n",
          {0, Causa::entrada_saida, 5},
-         kErroLeitura},
+         erro_de_leitura(Causa::entrada_saida)},
         {"2 1 ",
          contagem() + lance(1) + lance(2) + "\n",
          {0, Causa::diretorio, 21},
-         "dados: erro ao ler a entrada: \351 um diret\363rio\n"},
+         erro_de_leitura(Causa::diretorio)},
         {"2 1 ",
          contagem() + lance(1) + lance(2) + "\n",
          {0, Causa::outra, 71},
-         "dados: erro ao ler a entrada: erro de sistema 71\n"},
+         std::string(textos::erro_de_leitura) + textos::erro_de_sistema + "71\n"},
     };
     ASSERT_TRUE(tabela_valida(casos, [](const auto& c) {
         return std::make_tuple(std::string(c.entrada), c.erro.causa, c.erro.codigo);
@@ -239,66 +227,43 @@ TEST(Run, ReadErrorStopsTheRunAndNamesItsCause)
     }
 }
 
-// Every cause, as standard input's and as standard output's: the words
-// after the colon, true for each error that maps to them.
+// Every cause, as standard input's and as standard output's: its own words
+// after the colon, said of no other cause; the system's number for a cause
+// that has none, as wide as a Windows error number of 32 bits can be.
 TEST(Run, EveryCauseHasItsWords)
 {
-    const struct {
-        Causa causa;
-        const char* leitura;
-        const char* escrita;
-    } casos[] = {
-        {Causa::diretorio, "\351 um diret\363rio", "\351 um diret\363rio"},
-        {Causa::descritor, "n\343o est\341 aberta para leitura",
-         "n\343o est\341 aberta para escrita"},
-        {Causa::entrada_saida, "erro de entrada/sa\355da no dispositivo",
-         "erro de entrada/sa\355da no dispositivo"},
-        {Causa::espaco, "n\343o h\341 espa\347o no dispositivo",
-         "n\343o h\341 espa\347o no dispositivo"},
-        {Causa::grande, "o arquivo excedeu o tamanho m\341ximo permitido",
-         "o arquivo excedeu o tamanho m\341ximo permitido"},
-        {Causa::cota, "a cota de disco foi excedida", "a cota de disco foi excedida"},
-        {Causa::permissao, "permiss\343o negada", "permiss\343o negada"},
-        {Causa::argumento, "opera\347\343o inv\341lida na entrada padr\343o",
-         "opera\347\343o inv\341lida na sa\355da padr\343o"},
-        {Causa::dispositivo, "o dispositivo n\343o existe ou n\343o responde",
-         "o dispositivo n\343o existe ou n\343o responde"},
-        {Causa::somente_leitura, "o sistema de arquivos s\363 permite leitura",
-         "o sistema de arquivos s\363 permite leitura"},
-        {Causa::indisponivel,
-         "est\341 em modo n\343o bloqueante e n\343o h\341 dados dispon\355veis",
-         "est\341 em modo n\343o bloqueante e n\343o aceita dados agora"},
-        {Causa::pipe, "o pipe foi fechado do outro lado", "o pipe foi fechado do outro lado"},
-        {Causa::outra, "erro de sistema 71", "erro de sistema 71"},
-    };
-    // A row for every cause but nenhuma, each in its place: a row written
-    // twice, or one left out, puts another cause in its place.
-    ASSERT_EQ(sizeof casos / sizeof casos[0], static_cast<std::size_t>(Causa::outra));
-    for (std::size_t k = 0; k < sizeof casos / sizeof casos[0]; ++k) {
-        ASSERT_EQ(casos[k].causa, static_cast<Causa>(k + 1)) << "row " << k;
-    }
-    // The widest number a system can give: a Windows error number is 32 bits.
+    const std::string numero = std::string(textos::erro_de_leitura) + textos::erro_de_sistema;
     Dupla larga;
     larga.entrada = "2 1 ";
     larga.erro_no_fim = {0, Causa::outra, -1};
     EXPECT_EQ(rodar(larga), 1);
-    EXPECT_EQ(larga.erro, "dados: erro ao ler a entrada: erro de sistema 4294967295\n");
-    for (const auto& caso : casos) {
-        const Resultado erro{0, caso.causa, 71};
+    EXPECT_EQ(larga.erro, numero + "4294967295\n");
+
+    std::set<std::string> de_leitura;
+    std::set<std::string> de_escrita;
+    for (std::size_t k = 1; k <= static_cast<std::size_t>(Causa::outra); ++k) {
+        const auto c = static_cast<Causa>(k);
+        const bool palavras = c != Causa::outra;
+        if (palavras) {
+            EXPECT_GT(causa(c, true).size(), 1U) << "cause " << k;
+            EXPECT_TRUE(de_leitura.insert(causa(c, true)).second) << causa(c, true);
+            EXPECT_TRUE(de_escrita.insert(causa(c, false)).second) << causa(c, false);
+        }
+        const Resultado erro{0, c, 71};
         Dupla leitura;
         leitura.entrada = "2 1 ";
         leitura.erro_no_fim = erro;
         EXPECT_EQ(rodar(leitura), 1);
-        EXPECT_EQ(leitura.erro,
-                  std::string("dados: erro ao ler a entrada: ") + caso.leitura + "\n");
+        EXPECT_EQ(leitura.erro, palavras ? erro_de_leitura(c) : numero + "71\n");
 
         Dupla escrita;
         escrita.entrada = fixture("tipica.in");
         escrita.falha_desde = 1;
         escrita.erro_de_escrita = erro;
         EXPECT_EQ(rodar(escrita), 1);
-        EXPECT_EQ(escrita.erro,
-                  std::string("dados: erro ao escrever na sa\355da: ") + caso.escrita + "\n");
+        EXPECT_EQ(escrita.erro, palavras ? erro_de_escrita(c)
+                                         : std::string(textos::erro_de_escrita) +
+                                               textos::erro_de_sistema + "71\n");
     }
 }
 
@@ -314,8 +279,9 @@ TEST(Run, FailedClosingLineEndIsReported)
 
         EXPECT_EQ(rodar(d), 1);
         EXPECT_EQ(d.saida, contagem() + lance(1) + lance(2));
-        EXPECT_EQ(d.erro,
-                  std::string(erro.causa == Causa::nenhuma ? kFim : kErroLeitura) + kErroEscrita);
+        EXPECT_EQ(d.erro, (erro.causa == Causa::nenhuma ? std::string(textos::fim_da_entrada)
+                                                        : erro_de_leitura(Causa::entrada_saida)) +
+                              erro_de_escrita(Causa::espaco));
     }
 }
 
@@ -349,7 +315,7 @@ TEST(Run, EndOfInputEndsThePromptLineUnlessEchoed)
             contagem() + lance(1) + lance(2) + (caso.entrada[4] == 'x' ? lance(2) : "");
         EXPECT_EQ(d.saida, perguntas + (terminada ? "" : "\n")) << caso.entrada;
         EXPECT_EQ(d.perguntado_fim_de_linha, caso.fim_de_linha) << caso.entrada;
-        EXPECT_EQ(d.erro, kFim) << caso.entrada;
+        EXPECT_EQ(d.erro, std::string(textos::fim_da_entrada)) << caso.entrada;
     }
 }
 
@@ -364,10 +330,7 @@ TEST(Run, LongestMessagesArriveTogether)
     d.erro_de_escrita = {0, Causa::indisponivel, 11};
 
     EXPECT_EQ(rodar(d), 1);
-    EXPECT_EQ(d.erro, "dados: erro ao ler a entrada: est\341 em modo n\343o bloqueante e n\343o "
-                      "h\341 dados dispon\355veis\n"
-                      "dados: erro ao escrever na sa\355da: est\341 em modo n\343o bloqueante e "
-                      "n\343o aceita dados agora\n");
+    EXPECT_EQ(d.erro, erro_de_leitura(Causa::indisponivel) + erro_de_escrita(Causa::indisponivel));
 }
 
 // The bytes read ahead and not used are handed back, so that whoever reads
@@ -415,9 +378,8 @@ TEST(Run, UnusedInputIsHandedBack)
 TEST(Run, BlocksAtEveryPlace)
 {
     const std::string feitios[] = {" ", "\t\n", " \t\r\n\v\f"};
-    const std::string relatorio = lance(1) + "Valor  0 saiu:\t0 vezes\nValor  1 saiu:\t0 vezes\n"
-                                             "Valor  2 saiu:\t0 vezes\nValor  3 saiu:\t0 vezes\n"
-                                             "Valor  4 saiu:\t1 vezes\nValor  5 saiu:\t0 vezes\n";
+    const std::string relatorio = lance(1) + linha_de(0, 0) + linha_de(1, 0) + linha_de(2, 0) +
+                                  linha_de(3, 0) + linha_de(4, 1) + linha_de(5, 0);
     int casos = 0;
     constexpr std::size_t passo = Leitor::passo;
     std::vector<std::size_t> comprimentos;
