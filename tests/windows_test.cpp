@@ -35,16 +35,17 @@ struct Tela {
     int esperas = 0;
     bool entrada = true;  // standard input is the console too
     bool saida = true;    // and standard output
+    // Standard error goes where the output goes, as when a shell runs the
+    // program; or stays on the console, as with "dados > arquivo.txt".
+    bool erro_na_consola = false;
 
     Consola consola() { return {consola_de, escrever, processos, esperar}; }
 
-    // The console is behind standard input and output; standard error goes
-    // where the output goes, as when a shell runs the program.
     static void* consola_de(int canal)
     {
-        return ((canal == 1 || canal == 2) && ativa->saida) || (canal == 0 && ativa->entrada)
-                   ? ativa
-                   : nullptr;
+        const bool consola = (canal == 0 && ativa->entrada) || (canal == 1 && ativa->saida) ||
+                             (canal == 2 && (ativa->saida || ativa->erro_na_consola));
+        return consola ? ativa : nullptr;
     }
     static unsigned long processos() { return ativa->processos_; }
     static void esperar(void* consola) { ++static_cast<Tela*>(consola)->esperas; }
@@ -216,6 +217,7 @@ TEST(Consola, MadeForThisRunWaitsForEnter)
         tela.processos_ = caso.processos;
         tela.entrada = caso.entrada;
         tela.saida = caso.saida;
+        tela.erro_na_consola = true;  // which is not the output
         Tela::ativa = &tela;
         Consola c = tela.consola();
         es_windows(c);
@@ -338,6 +340,7 @@ TEST(Consola, LineIsEndedOnlyWhereInputAndOutputAreTheConsole)
             Tela tela;
             tela.entrada = entrada;
             tela.saida = saida;
+            tela.erro_na_consola = true;  // which is not the output
             Tela::ativa = &tela;
             Consola c = tela.consola();
             Es es = es_windows(c);
