@@ -104,6 +104,7 @@ TEST(Run, WritesAreAsFewAsTheWaitsAllow)
         {fixture("tipica.in"), Leitor::capacidade, 2},
         {fixture("tipica.in"), 2, 8},    // a read for each answer, then the report
         {"2 1", Leitor::capacidade, 3},  // the read that finds the end waits too
+        {"1\n4\n", 1, 3},                // the reads that only end an answer write nothing
     };
     ASSERT_TRUE(
         tabela_valida(casos, [](const auto& c) { return std::make_pair(c.entrada, c.pedaco); }));
