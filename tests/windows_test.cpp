@@ -300,6 +300,7 @@ TEST(Consola, LineIsEndedOnlyWhereTheEchoEndedItAfterTheLastQuestion)
 {
     const std::wstring contagem = L"Entre com o numero de lan\u00e7amentos:\t";
     const std::wstring lance = L"Entre com o resultado do lance  1:\t";
+    const std::wstring lance_2 = L"Entre com o resultado do lance  2:\t";
     const std::wstring fim = L"dados: a entrada terminou antes de todas as respostas\r\n";
     const struct {
         const char* digitado;
@@ -310,6 +311,7 @@ TEST(Consola, LineIsEndedOnlyWhereTheEchoEndedItAfterTheLastQuestion)
         {"2\r\n\x1a\r\n", true, contagem + lance + fim},        // the same after an answer
         {"2\x1a\r\n", true, contagem + lance + L"\r\n" + fim},  // echoed before the question
         {"2 \x1a\r\n", true, contagem + lance + L"\r\n" + fim},
+        {"2\r\n1\r\n\x1a\r\n", true, contagem + lance + lance_2 + fim},
         {"abc\x1a\r\n", true, contagem + contagem + L"\r\n" + fim},
         {"\x1a\r\n", false, contagem + L"\r\n" + fim},  // a file echoes nothing
     };
