@@ -79,17 +79,6 @@ int digito(int c, int base)
     return d < base ? d : -1;
 }
 
-// Writes v in plain decimal just before depois; returns where it starts.
-char* decimal(unsigned v, char* depois)
-{
-    char* d = depois;
-    do {
-        *--d = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    return d;
-}
-
 // The messages of a stop (the cause of the stop, then that of a failed
 // write, each cause with its line end within the room of a cause) go to
 // standard error in one write; and every piece fits the buffer.
@@ -176,23 +165,6 @@ int parar(Parada p, Saida& saida, const Leitor& leitor, Es& es)
 }
 
 }  // namespace
-
-void Saida::escrever(const char* s, size_t n)
-{
-    if (n > capacidade - usado_) {
-        descarregar();
-    }
-    memcpy(pendente_ + usado_, s, n);
-    usado_ += n;
-}
-
-void Saida::escrever(int v)
-{
-    char d[10];  // the digits of any unsigned
-    char* const depois = d + sizeof d;
-    const char* const inicio = decimal(static_cast<unsigned>(v), depois);
-    escrever(inicio, static_cast<size_t>(depois - inicio));
-}
 
 bool Saida::descarregar()
 {

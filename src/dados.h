@@ -2,6 +2,7 @@
 #pragma once
 
 #include <stddef.h>
+#include <string.h>
 
 #include "es.h"
 
@@ -23,11 +24,30 @@ public:
     // cppcheck-suppress uninitMemberVar
     Saida(Es& es, int canal) : es_(es), canal_(canal) {}
 
-    void escrever(const char* s, size_t n);
+    // The pieces are written inline, so that one of known length is copied
+    // in place rather than by a call of the C library's memcpy.
+    void escrever(const char* s, size_t n)
+    {
+        if (n > capacidade - usado_) {
+            descarregar();
+        }
+        memcpy(pendente_ + usado_, s, n);
+        usado_ += n;
+    }
     template <size_t N> void escrever(const char (&s)[N]) { escrever(s, N - 1); }
     // Every number written is 0 or more: a throw's number, a value, a count,
-    // a system's error number.
-    void escrever(int v);
+    // a system's error number. Written in plain decimal.
+    void escrever(int v)
+    {
+        char d[10];  // the digits of any unsigned
+        size_t k = sizeof d;
+        auto u = static_cast<unsigned>(v);
+        do {
+            d[--k] = static_cast<char>('0' + u % 10);
+            u /= 10;
+        } while (u != 0);
+        escrever(d + k, sizeof d - k);
+    }
     // Hands on what is pending; false once a write has failed.
     bool descarregar();
     bool ok() const { return falha_.causa == Causa::nenhuma; }
