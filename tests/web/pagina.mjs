@@ -8,7 +8,7 @@
 //
 // usage: node pagina.mjs chromium|firefox BROWSER SITE ONE_FILE HOST_DADOS SCREENSHOT_DIR
 import assert from "node:assert/strict";
-import { copyFileSync, cpSync, mkdtempSync, readFileSync, writeFileSync } from "node:fs";
+import { copyFileSync, cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { basename, dirname, join } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
@@ -20,6 +20,8 @@ const TIPICA = readFileSync(join(aqui, "../fixtures/tipica.in"), "latin1");
 const TIPICA_TELA = readFileSync(join(aqui, "tipica.tela"), "utf8");
 const linhasDe = (texto) => texto.replace(/\n$/, "").split("\n");
 
+// Where the cases copy the page to, removed at the end.
+const temporaria = mkdtempSync(join(tmpdir(), "dados-web-"));
 const servidor = await servir({ "/": site });
 const navegador = await abrir(nome, executavel);
 
@@ -335,7 +337,7 @@ await caso(nome, "no sideways scroll at 360 px, long words and the chart include
 
 // Where the one file runs, nothing is fetched but the file itself.
 async function umArquivoSozinho(antes) {
-  const pasta = mkdtempSync(join(tmpdir(), "dados-web-"));
+  const pasta = mkdtempSync(join(temporaria, "arquivo-"));
   const copia = join(pasta, basename(umArquivo));
   copyFileSync(umArquivo, copia);
   const { page, pedidos } = await pagina(pathToFileURL(copia).href, antes);
@@ -388,7 +390,7 @@ await caso(nome, "no WebAssembly at all, and a module asking for what the page l
   await aviso(page, () => TEXTOS.sem_webassembly);
   await page.close();
   // The site again, but a module that imports one function more.
-  const pasta = mkdtempSync(join(tmpdir(), "dados-web-"));
+  const pasta = join(temporaria, "site");
   cpSync(site, pasta, { recursive: true });
   const nomeDe = (t) => [t.length, ...Buffer.from(t)];
   const importacao = [1, ...nomeDe("wasi_snapshot_preview1"), ...nomeDe("sock_accept"), 0, 0];
@@ -403,4 +405,5 @@ await caso(nome, "no WebAssembly at all, and a module asking for what the page l
 
 await navegador.close();
 await servidor.fechar();
+rmSync(temporaria, { recursive: true, force: true });
 process.exit(resultado());
