@@ -75,7 +75,7 @@ def main():
         print(__doc__.strip().splitlines()[-1], file=sys.stderr)
         return 2
     if not shutil.which("strace"):
-        print("inject.py: needs strace (Debian: apt-get install strace)", file=sys.stderr)
+        print("inject.py: needs strace (Debian: apt-get install --no-install-recommends strace)", file=sys.stderr)
         return 2
     a, b = sys.argv[1], sys.argv[2]
     max_n = int(sys.argv[3]) if len(sys.argv) > 3 else 12
