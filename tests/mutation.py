@@ -12,7 +12,8 @@ the preset's ctest runs on it:
 
 - not built: the compiler refused it (it counts nowhere);
 - equivalent: its object file is the same as the unmutated one's, so no
-  test could ever tell (it counts nowhere either);
+  test could ever tell (it counts nowhere either; a header has no object
+  of its own, so its mutants are all run);
 - killed: a test failed, or the run went past the time limit (a hang);
 - survived: every test passed. Those are the ones to read.
 
@@ -473,13 +474,18 @@ class Copy:
         return out.returncode == 0, out.stdout + out.stderr
 
     def object_of(self, source):
-        """The object file a source compiles to, from the compile commands."""
+        """The object file a source compiles to, from the compile commands;
+        None for a header, which many objects include."""
         commands = json.loads((self.build / "compile_commands.json").read_text())
         for c in commands:
             output = re.search(r" -o (\S+)", c["command"]).group(1)
             if Path(c["file"]).resolve() == (self.dir / source).resolve():
                 return Path(c["directory"]) / output
-        raise SystemExit(f"mutation.py: no object for {source}")
+        return None
+
+    def digest(self, source):
+        o = self.object_of(source)
+        return hashlib.sha256(o.read_bytes()).hexdigest() if o is not None else None
 
     def start_wine(self):
         if self.wine is not None:
@@ -553,8 +559,8 @@ def run_mutant(copy, m, original, timeout, later):
         built, log = copy.compile()
         if not built:
             return "not built", "", time.monotonic() - started
-        digest = hashlib.sha256(copy.object_of(m.file).read_bytes()).hexdigest()
-        if digest == copy.hashes[m.file]:
+        digest = copy.digest(m.file)
+        if digest is not None and digest == copy.hashes[m.file]:
             return "equivalent", "same object code", time.monotonic() - started
         status, detail = copy.tests(timeout, later)
         result = {"passed": "survived", "failed": "killed", "timeout": "killed",
@@ -577,8 +583,8 @@ def main():
     parser.add_argument("--workers", type=int, default=6)
     parser.add_argument("--jobs", type=int, default=2, help="build and ctest jobs of a copy")
     parser.add_argument("--file", action="append", dest="files",
-                        help="a source to mutate (default: src/dados.cpp, src/posix.cpp and "
-                             "src/causa.cpp, or src/windows.cpp for the windows preset)")
+                        help="a source to mutate (default: the program's code outside "
+                             "windows.cpp, or src/windows.cpp for the windows preset)")
     parser.add_argument("--skip", action="append", default=[],
                         help="a function whose body is left alone")
     parser.add_argument("--list", action="store_true")
@@ -599,7 +605,8 @@ def main():
         files = sorted({m.file for m in todo})
     else:
         files = args.files or (["src/windows.cpp"] if args.preset == "windows" else
-                               ["src/dados.cpp", "src/posix.cpp", "src/causa.cpp"])
+                               ["src/dados.cpp", "src/dados.h", "src/chamadas.h",
+                                "src/posix.cpp", "src/causa.cpp"])
         todo = [m for f in files for m in mutants_of(ROOT / f, set(args.skip))]
     if args.limit:
         todo = todo[:args.limit]
@@ -642,8 +649,7 @@ def main():
           flush=True)
     originals = {f: (ROOT / f).read_text(encoding="latin-1") for f in files}
     for copy in copies:
-        copy.hashes = {f: hashlib.sha256(copy.object_of(f).read_bytes()).hexdigest()
-                       for f in files}
+        copy.hashes = {f: copy.digest(f) for f in files}
 
     free = list(copies)
     lock = threading.Lock()
