@@ -17,8 +17,11 @@ int dados(Es& es);
 class Saida {
 public:
     // A pipe takes a write of this size whole, and a run that reads its
-    // answers from a file writes 10,000 refused prompts in under 100 writes.
-    static constexpr size_t capacidade = 4096;
+    // answers from a file writes 10,000 refused prompts in under 400 writes.
+    // Larger, the buffer would reach into stack pages that a short run
+    // never touches otherwise: at 4 KiB a run of one throw cost two more
+    // pages and about 2% more time.
+    static constexpr size_t capacidade = 1024;
 
     // The pending bytes are read only up to usado_, as far as they were written.
     // cppcheck-suppress uninitMemberVar
