@@ -160,6 +160,26 @@ TEST_F(Interrupcoes, FailedReadIsNotRetried)
     EXPECT_TRUE(falsas_read.usadas());
 }
 
+// The end of the input after an interrupted read is the end, although
+// errno still says EINTR (a read that gives the end leaves errno alone): it
+// is not read again, which on a terminal would wait for another Ctrl-D.
+TEST_F(Interrupcoes, EndAfterAnInterruptionIsNotReadAgain)
+{
+    ASSERT_EQ(write(tubo_[1], "42", 2), 2);
+    falsas_read.preparar(STDIN_FILENO, {{-1, EINTR}, {0, EINTR}});
+    Resultado r{};
+    {
+        char buf[8];
+        const NaEntrada na_entrada(tubo_[0]);
+        Es es = es_padrao();
+        r = es.ler(es.contexto, buf, sizeof buf);
+    }
+
+    EXPECT_EQ(r.causa, Causa::nenhuma);
+    EXPECT_EQ(r.n, 0U);
+    EXPECT_TRUE(falsas_read.usadas());
+}
+
 // Interrupted, then cut short: the rest is written, and every byte once.
 TEST_F(Interrupcoes, WriteIsRetriedUntilAllIsWritten)
 {
