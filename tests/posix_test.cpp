@@ -123,61 +123,51 @@ protected:
     int tubo_[2] = {-1, -1};
 };
 
-TEST_F(Interrupcoes, ReadIsRetried)
+// An interrupted read is made again; what it then gives is told as it is:
+// the bytes; a failure, never tried again as an interruption is; or the end
+// of the input, although errno still says EINTR (a read that gives the end
+// leaves errno alone): read again, a terminal would wait for another Ctrl-D.
+// The pipe holds bytes in every case, so that a read made once too often
+// shows in what it gives.
+TEST_F(Interrupcoes, ReadIsRetriedOnlyWhenInterrupted)
 {
-    ASSERT_EQ(write(tubo_[1], "42", 2), 2);
-    falsas_read.preparar(STDIN_FILENO, {{-1, EINTR}, {-1, EINTR}, {-1, EINTR}});
-    Resultado r{};
-    char buf[8];
-    {
-        const NaEntrada na_entrada(tubo_[0]);
-        Es es = es_padrao();
-        r = es.ler(es.contexto, buf, sizeof buf);
-    }
-
-    EXPECT_EQ(r.causa, Causa::nenhuma) << "error " << r.codigo;
-    EXPECT_EQ(r.codigo, 0);
-    ASSERT_EQ(r.n, 2U);
-    EXPECT_EQ(std::string(buf, 2), "42");
-    EXPECT_TRUE(falsas_read.usadas());
-}
-
-// A failed read is told, never tried again as an interrupted one is.
-TEST_F(Interrupcoes, FailedReadIsNotRetried)
-{
-    ASSERT_EQ(write(tubo_[1], "42", 2), 2);
-    falsas_read.preparar(STDIN_FILENO, {{-1, EINTR}, {-1, EIO}});
-    Resultado r{};
-    {
+    const struct {
+        const char* nome;
+        std::initializer_list<std::pair<ssize_t, int>> chamadas;
+        Causa causa;
+        int codigo;
+        size_t n;
+    } casos[] = {
+        {"interrupted three times, then read",
+         {{-1, EINTR}, {-1, EINTR}, {-1, EINTR}},
+         Causa::nenhuma,
+         0,
+         2},
+        {"interrupted, then failed", {{-1, EINTR}, {-1, EIO}}, Causa::entrada_saida, EIO, 0},
+        {"interrupted, then the end", {{-1, EINTR}, {0, EINTR}}, Causa::nenhuma, 0, 0},
+    };
+    ASSERT_TRUE(tabela_valida(casos, [](const auto& c) { return std::string(c.nome); }));
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        ASSERT_EQ(write(tubo_[1], "42", 2), 2);
+        falsas_read.preparar(STDIN_FILENO, caso.chamadas);
+        Resultado r{};
         char buf[8];
-        const NaEntrada na_entrada(tubo_[0]);
-        Es es = es_padrao();
-        r = es.ler(es.contexto, buf, sizeof buf);
+        {
+            const NaEntrada na_entrada(tubo_[0]);
+            Es es = es_padrao();
+            r = es.ler(es.contexto, buf, sizeof buf);
+        }
+
+        EXPECT_EQ(r.causa, caso.causa) << "error " << r.codigo;
+        EXPECT_EQ(r.codigo, caso.codigo);
+        EXPECT_TRUE(falsas_read.usadas());
+        ASSERT_EQ(r.n, caso.n);
+        EXPECT_EQ(std::string(buf, r.n), std::string("42", r.n));
+        char resto[2];  // what the case did not read, so that the next starts empty
+        const auto deixado = static_cast<ssize_t>(sizeof resto - r.n);
+        ASSERT_EQ(deixado == 0 ? 0 : read(tubo_[0], resto, sizeof resto - r.n), deixado);
     }
-
-    EXPECT_EQ(r.causa, Causa::entrada_saida);
-    EXPECT_EQ(r.codigo, EIO);
-    EXPECT_TRUE(falsas_read.usadas());
-}
-
-// The end of the input after an interrupted read is the end, although
-// errno still says EINTR (a read that gives the end leaves errno alone): it
-// is not read again, which on a terminal would wait for another Ctrl-D.
-TEST_F(Interrupcoes, EndAfterAnInterruptionIsNotReadAgain)
-{
-    ASSERT_EQ(write(tubo_[1], "42", 2), 2);
-    falsas_read.preparar(STDIN_FILENO, {{-1, EINTR}, {0, EINTR}});
-    Resultado r{};
-    {
-        char buf[8];
-        const NaEntrada na_entrada(tubo_[0]);
-        Es es = es_padrao();
-        r = es.ler(es.contexto, buf, sizeof buf);
-    }
-
-    EXPECT_EQ(r.causa, Causa::nenhuma);
-    EXPECT_EQ(r.n, 0U);
-    EXPECT_TRUE(falsas_read.usadas());
 }
 
 // Interrupted, then cut short: the rest is written, and every byte once.
