@@ -378,7 +378,7 @@ def main():
                 if f"{name}, {r.baseline}" in r.programs]
     size = f"{r.long_input // MB} MB" if r.long_input >= MB else f"{r.long_input >> 10} KB"
     r.inputs = {
-        "the typical session": (ROOT / "tests" / "fixtures" / "tipica.in").read_bytes(),
+        "the typical session": (ROOT / "tests" / "e2e" / "fixtures" / "tipica.in").read_bytes(),
         "1 throw": answers(valid=1),
         "50 throws": answers(),
         f"{r.refused:,} counts of 51, then 50 throws": answers(b"51\n" * r.refused),

@@ -18,6 +18,8 @@
 #include "dados.h"
 #include "dupla.h"
 #include "frases.h"
+#include "leitor.h"
+#include "saida.h"
 
 namespace {
 

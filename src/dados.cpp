@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dados.h"
+#include "leitor.h"
+#include "saida.h"
 
 #include <limits.h>
 #include <stdint.h>

@@ -7,7 +7,7 @@
 
 #include <stddef.h>
 
-#include "es.h"
+#include "es/es.h"
 
 namespace textos {
 

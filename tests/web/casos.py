@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""The browser tests' side of the rules of tests/modelo.py, in JSON on
+"""The browser tests' side of the rules of tests/e2e/modelo.py, in JSON on
 standard output, each byte as the character of the same number:
 
   casos.py inputs COUNT SEED   the random inputs of the differential
@@ -12,7 +12,7 @@ import os
 import random
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "e2e"))
 import differential  # noqa: E402
 import modelo  # noqa: E402
 

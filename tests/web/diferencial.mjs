@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The random differential in a browser: random inputs of the number syntax
 // and its near misses, each pasted whole into a new run of the page and the
-// input then ended with the button, against the rules of tests/modelo.py.
+// input then ended with the button, against the rules of tests/e2e/modelo.py.
 // The page hands each line as its UTF-8 bytes with a line end, the last
 // one too; the program must write what the rules say for exactly those
 // bytes, and have read none but them, in order.

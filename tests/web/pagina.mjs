@@ -16,7 +16,7 @@ import { aba, abrir, caso, colar, contagens, digitar, hospedeiro, parado, result
 
 const [nome, executavel, site, umArquivo, host, fotos] = process.argv.slice(2);
 const aqui = dirname(fileURLToPath(import.meta.url));
-const TIPICA = readFileSync(join(aqui, "../fixtures/tipica.in"), "latin1");
+const TIPICA = readFileSync(join(aqui, "../e2e/fixtures/tipica.in"), "latin1");
 const TIPICA_TELA = readFileSync(join(aqui, "tipica.tela"), "utf8");
 const linhasDe = (texto) => texto.replace(/\n$/, "").split("\n");
 

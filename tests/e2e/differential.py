@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """Runs two builds of dados (for example on two standard libraries), or
-one build and the rules of tests/modelo.py (A given as `model`), on the
+one build and the rules of tests/e2e/modelo.py (A given as `model`), on the
 same random inputs and requires the same bytes on standard output and
 standard error, and the same exit status. The inputs are words of the
 number syntax and its near misses: signs, 0 and 0x prefixes, digits of

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "es.h"
+#include "es/es.h"
 #include "textos.h"
 
 inline std::string contagem()

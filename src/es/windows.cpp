@@ -11,8 +11,8 @@
 #include <windows.h>
 
 #include "chamadas.h"
-#include "es_windows.h"
 #include "textos.h"
+#include "windows.h"
 
 namespace {
 

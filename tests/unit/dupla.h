@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "dados.h"
+#include "leitor.h"
 
 struct Dupla {
     static constexpr std::size_t variado = 0;  // pieces of 1 to 7 bytes, by position

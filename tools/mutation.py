@@ -584,7 +584,7 @@ def main():
     parser.add_argument("--jobs", type=int, default=2, help="build and ctest jobs of a copy")
     parser.add_argument("--file", action="append", dest="files",
                         help="a source to mutate (default: the program's code outside "
-                             "windows.cpp, or src/windows.cpp for the windows preset)")
+                             "windows.cpp, or src/es/windows.cpp for the windows preset)")
     parser.add_argument("--skip", action="append", default=[],
                         help="a function whose body is left alone")
     parser.add_argument("--list", action="store_true")
@@ -604,9 +604,9 @@ def main():
                 if r["result"] == "survived"]
         files = sorted({m.file for m in todo})
     else:
-        files = args.files or (["src/windows.cpp"] if args.preset == "windows" else
-                               ["src/dados.cpp", "src/dados.h", "src/chamadas.h",
-                                "src/posix.cpp", "src/causa.cpp"])
+        files = args.files or (["src/es/windows.cpp"] if args.preset == "windows" else
+                               ["src/dados.cpp", "src/leitor.h", "src/saida.h", "src/es/chamadas.h",
+                                "src/es/posix.cpp", "src/es/causa.cpp"])
         todo = [m for f in files for m in mutants_of(ROOT / f, set(args.skip))]
     if args.limit:
         todo = todo[:args.limit]

@@ -6,7 +6,7 @@ written in one place."""
 import re
 from pathlib import Path
 
-_SOURCE = (Path(__file__).resolve().parent.parent / "src" / "textos.h").read_text(encoding="ascii")
+_SOURCE = (Path(__file__).resolve().parents[2] / "src" / "textos.h").read_text(encoding="ascii")
 _LITERAL = r'"(?:[^"\\]|\\.)*"'
 _LITERALS = rf"{_LITERAL}(?:\s*{_LITERAL})*"
 _ESCAPES = {b"t": b"\t", b"n": b"\n", b"\\": b"\\", b'"': b'"'}

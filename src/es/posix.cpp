@@ -13,7 +13,7 @@
 #endif
 
 #include "chamadas.h"
-#include "es_posix.h"
+#include "posix.h"
 
 // POSIX has the program declare it; some C libraries declare it too.
 extern char** environ;  // NOLINT(readability-redundant-declaration)

@@ -16,7 +16,7 @@
 #include <windows.h>
 
 #include "dados.h"
-#include "es_windows.h"
+#include "es/windows.h"
 #include "tabela.h"
 
 namespace {

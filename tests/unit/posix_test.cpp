@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "es_posix.h"
+#include "es/posix.h"
 #include "tabela.h"
 
 namespace {

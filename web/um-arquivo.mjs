@@ -3,7 +3,7 @@
 // scripts inlined, and both modules in base64, so that the file alone
 // works opened from disk, where a browser fetches nothing beside it.
 //
-// usage: node web-one-file.mjs SITE_FOLDER OUTPUT.html
+// usage: node um-arquivo.mjs SITE_FOLDER OUTPUT.html
 import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 

@@ -14,6 +14,8 @@
 #include "dados.h"
 #include "dupla.h"
 #include "frases.h"
+#include "leitor.h"
+#include "saida.h"
 #include "tabela.h"
 
 namespace {

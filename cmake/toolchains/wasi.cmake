@@ -36,5 +36,5 @@ endforeach()
 # The tests run the module through Node's WASI, with the real descriptors.
 find_program(DADOS_NODE node)
 if(DADOS_NODE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${DADOS_NODE} ${CMAKE_CURRENT_LIST_DIR}/../packaging/dados-wasi.mjs)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${DADOS_NODE} ${CMAKE_CURRENT_LIST_DIR}/../../packaging/dados-wasi.mjs)
 endif()

@@ -92,7 +92,7 @@ HEX_LETTERS = [b"a", b"f", b"A", b"F"]
 
 # The most the program reads at once, from its own header: the rows at a
 # buffer's edge follow it.
-HEADER = (Path(__file__).resolve().parent.parent / "src" / "dados.h").read_text()
+HEADER = (Path(__file__).resolve().parents[2] / "src" / "leitor.h").read_text()
 READ = 1024 * int(re.search(r"capacidade = size_t\{(\d+)\} \* 1024;", HEADER)[1])
 # How many bytes of white space or of a word are looked at in one step.
 BLOCK = int(re.search(r"passo = (\d+);", HEADER)[1])
