@@ -27,8 +27,8 @@ import tty
 WAIT = 10  # seconds for any one piece of output
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tabela import table  # noqa: E402
-from textos import COUNT, END, NOT_FOR_READING, READ_ERROR, report, throw  # noqa: E402
+from table import table  # noqa: E402
+from texts import COUNT, END, NOT_FOR_READING, READ_ERROR, report, throw  # noqa: E402
 
 REPORT = report(1, 0, 0, 2, 0, 1)
 

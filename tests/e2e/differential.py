@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """Runs two builds of dados (for example on two standard libraries), or
-one build and the rules of tests/e2e/modelo.py (A given as `model`), on the
+one build and the rules of tests/e2e/model.py (A given as `model`), on the
 same random inputs and requires the same bytes on standard output and
 standard error, and the same exit status. The inputs are words of the
 number syntax and its near misses: signs, 0 and 0x prefixes, digits of
@@ -21,7 +21,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import modelo  # noqa: E402
+import model  # noqa: E402
 
 WHITE = [b" ", b"\t", b"\n", b"\v", b"\f", b"\r"]
 PIECES = [b"-", b"+", b"0", b"0x", b"0X", b"x", b"a", b"F", b"g", b"8", b"9", b".", b"\xff",
@@ -64,7 +64,7 @@ def lf(stream):
 
 def run(command, data, crlf=False):
     if command == ["model"]:
-        return modelo.run(data)
+        return model.run(data)
     r = subprocess.run(command, input=data, capture_output=True, timeout=20)
     if crlf:
         return lf(r.stdout), lf(r.stderr), r.returncode

@@ -37,8 +37,8 @@ TIMEOUT = 20  # seconds; a run that needs more is hung
 WARM_UP = 300  # seconds for an emulator's first run
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from tabela import table  # noqa: E402
-from textos import (COUNT, END, INVALID_INPUT, IS_A_DIRECTORY, NO_SPACE,  # noqa: E402
+from table import table  # noqa: E402
+from texts import (COUNT, END, INVALID_INPUT, IS_A_DIRECTORY, NO_SPACE,  # noqa: E402
                     NOT_FOR_READING, NOT_FOR_WRITING, NOT_READY, PIPE_CLOSED, READ_ERROR,
                     TOO_LARGE, WRITE_ERROR, report, throw)
 

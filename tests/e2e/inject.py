@@ -21,7 +21,7 @@ import tempfile
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from textos import IO_ERROR, NO_SPACE, READ_ERROR, WRITE_ERROR  # noqa: E402
+from texts import IO_ERROR, NO_SPACE, READ_ERROR, WRITE_ERROR  # noqa: E402
 
 FIXTURES = Path(__file__).resolve().parent / "fixtures"
 TYPICAL = (FIXTURES / "tipica.in").read_bytes()

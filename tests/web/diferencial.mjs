@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The random differential in a browser: random inputs of the number syntax
 // and its near misses, each pasted whole into a new run of the page and the
-// input then ended with the button, against the rules of tests/e2e/modelo.py.
+// input then ended with the button, against the rules of tests/e2e/model.py.
 // The page hands each line as its UTF-8 bytes with a line end, the last
 // one too; the program must write what the rules say for exactly those
 // bytes, and have read none but them, in order.
@@ -14,7 +14,7 @@ import { fileURLToPath } from "node:url";
 import { aba, abrir, colar, parado, servir } from "./comum.mjs";
 
 const [nome, executavel, site, python, quantas, semente = "1"] = process.argv.slice(2);
-const casos = join(dirname(fileURLToPath(import.meta.url)), "casos.py");
+const casos = join(dirname(fileURLToPath(import.meta.url)), "cases.py");
 const latin1 = (bytes) => Buffer.from(bytes).toString("latin1");
 
 // What the page hands the program for a paste of the text. (A clipboard

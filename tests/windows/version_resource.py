@@ -5,7 +5,7 @@ it: every string there, the versions equal to the project's, and Portuguese
 (Brazil) everywhere the resource names a language: the resource directory's
 entry, the string block and the translation.
 
-usage: recurso.py DADOS_EXE VERSION
+usage: version_resource.py DADOS_EXE VERSION
 """
 import re
 import struct

@@ -14,7 +14,7 @@ and one for 6 when a 6 came out. Where the input ends first, the prompt line
 is ended and the run stops with a message and status 1."""
 import re
 
-from textos import COUNT, END, report, throw
+from texts import COUNT, END, report, throw
 
 WHITE = b" \t\n\v\f\r"
 
