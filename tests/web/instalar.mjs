@@ -114,8 +114,8 @@ await caso(nome, "the help and its manual, in the site and in the one file", asy
   await parado(page);
   await manualDoSite(page);
   await page.close();
-  // The one file alone in a folder: the manual is in it, and its own
-  // links stay in its frame.
+  // The one file alone in a folder: no manifest, the icon in it, the
+  // manual in it, and the manual's own links stay in its frame.
   const pasta = mkdtempSync(join(temporaria, "arquivo-"));
   const copia = join(pasta, basename(umArquivo));
   copyFileSync(umArquivo, copia);
@@ -124,6 +124,8 @@ await caso(nome, "the help and its manual, in the site and in the one file", asy
   await parado(arquivo);
   assert.equal(await arquivo.$eval("#ajuda a", (a) => a.getAttribute("href")), "#manual");
   assert.equal(await arquivo.$("link[rel=manifest]"), null);
+  const icone = await arquivo.$eval("link[rel=icon]", (l) => l.href);
+  assert.equal(Buffer.from(icone.slice(icone.indexOf(",") + 1), "base64").toString(), readFileSync(DESENHO, "utf8"));
   assert.equal(await arquivo.$eval("#ajuda a", (a) => a.textContent), await arquivo.$eval("#manual", (f) => f.title));
   const quadro = arquivo.frames().find((f) => f !== arquivo.mainFrame());
   assert.equal(await quadro.evaluate(() => document.title), "DADOS(1)");
