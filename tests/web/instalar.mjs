@@ -162,8 +162,8 @@ await caso(nome, "the help says what the program does", async () => {
   const valores = [...texto.matchAll(/(\S+) vale (\d+)/g)];
   assert.ok(valores.length >= 2, texto);
   for (const [, escrito, valor] of valores) {
-    const h = hospedeiro(host, `${escrito}\n${"1\n".repeat(Number(valor))}`);
-    assert.equal(contagens(h.saida)[1], Number(valor), escrito);
+    const r = hospedeiro(host, `${escrito}\n${"1\n".repeat(Number(valor))}`);
+    assert.equal(contagens(r.saida)[1], Number(valor), escrito);
   }
   // Two answers in one word: the first taken, the second refused, and the
   // next throw's question asked twice.
