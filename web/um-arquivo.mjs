@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: MIT
 // Makes the one-file page from the site's folder: the style sheet and the
-// scripts inlined, and both modules in base64, so that the file alone
-// works opened from disk, where a browser fetches nothing beside it.
+// scripts inlined, the icon and both modules in base64, and the manual in a
+// frame of its own at the end of the page, so that the file alone works opened from
+// disk, where a browser fetches nothing beside it. What only the site has
+// (the manifest, the service worker, a word about a new tab) is marked
+// data-apenas-site in index.html and left out: the one file needs none of
+// it, and a manifest it could not load would be an error.
 //
 // usage: node um-arquivo.mjs SITE_FOLDER OUTPUT.html
 import { readFileSync, writeFileSync } from "node:fs";
-import { join } from "node:path";
+import { extname, join } from "node:path";
 
 const [pasta, saida] = process.argv.slice(2);
 const ler = (nome) => readFileSync(join(pasta, nome), "utf8");
@@ -19,8 +23,33 @@ function dentro(texto, elemento, nome) {
   return texto;
 }
 
+const TIPOS = { ".svg": "image/svg+xml", ".png": "image/png" };
+const dadosUrl = (nome, tipo) => `data:${tipo};base64,${base64(nome)}`;
+
 let html = ler("index.html");
 let trocas = 0;
+html = html.replace(/<(\w+)\b[^>]*\sdata-apenas-site\b[^>]*>(?:[^<]*<\/\1>)?\n?/g, "");
+html = html.replace(/(<link rel="icon" href=")([^"]+)"/g, (_, antes, nome) => {
+  trocas++;
+  return `${antes}${dadosUrl(nome, TIPOS[extname(nome)])}"`;
+});
+// The manual is the frame's own document, with its own style, as the site
+// shows it; the link goes down to it, and the frame is named by the link's
+// words. A frame's srcdoc resolves links against the page around it: the
+// manual's links to its own sections must stay in the frame.
+const MANUAL = "dados.html";
+const atributo = (texto) => texto.replace(/&/g, "&amp;").replace(/"/g, "&quot;");
+let quadro = "";
+html = html.replace(new RegExp(`<a href="${MANUAL}"[^>]*>(.*?)</a>`), (_, dentroDoLink) => {
+  trocas++;
+  const manual = ler(MANUAL).replace("<head>", '<head>\n<base href="about:srcdoc">');
+  quadro =
+    `<iframe id="manual" class="manual" title="${dentroDoLink.replace(/<[^>]*>/g, "")}"` +
+    ` style="width: 100%; height: 80vh; border: 1px solid currentColor"` +
+    ` srcdoc="${atributo(manual)}"></iframe>\n`;
+  return `<a href="#manual">${dentroDoLink}</a>`;
+});
+html = html.replace("</main>", `${quadro}</main>`);
 html = html.replace(/<link rel="stylesheet" href="([^"]+)">/g, (_, nome) => {
   trocas++;
   return `<style>\n${dentro(ler(nome), "style", nome)}</style>`;
@@ -33,7 +62,7 @@ html = html.replace(/<script src="([^"]+)"><\/script>/g, (_, nome) => {
   primeiro = false;
   return `${antes}<script>\n${dentro(ler(nome), "script", nome)}</script>`;
 });
-if (trocas < 2 || /\s(src|href)="(?!data:)/.test(html)) {
+if (trocas < 4 || /\s(src|href)="(?!data:|#)/.test(html) || html.includes("data-apenas-site")) {
   throw new Error(`${pasta}/index.html: a file is left that the page would fetch`);
 }
 writeFileSync(saida, html);

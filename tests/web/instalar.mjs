@@ -1,0 +1,347 @@
+// SPDX-License-Identifier: MIT
+// The page as something that stands on its own: installed from the site,
+// and run again with the server gone; read with scripts off; its icons,
+// each the size it says and still the drawing they were made from; its
+// help, whose every example the program bears out, and the manual beside
+// it, in the site and in the one file.
+//
+// usage: node instalar.mjs chromium|firefox BROWSER SITE ONE_FILE HOST_DADOS VERSION SCREENSHOT_DIR
+import assert from "node:assert/strict";
+import { copyFileSync, cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { basename, join } from "node:path";
+import { pathToFileURL } from "node:url";
+import puppeteer from "puppeteer-core";
+import { DESENHO, ICO, PNGS, desenhar, imagensDoIco } from "../../tools/icones.mjs";
+import { aba, abrir, caso, contagens, digitar, hospedeiro, parado, resultado, servir, sessao } from "./comum.mjs";
+
+const [nome, executavel, site, umArquivo, host, versao, fotos] = process.argv.slice(2);
+const temporaria = mkdtempSync(join(tmpdir(), "dados-instalar-"));
+const navegador = await abrir(nome, executavel);
+const raiz = new URL("../../", import.meta.url);
+
+// A short session, typed, to its report: the program's bytes are the
+// host's for the same answers, and the chart is drawn.
+async function sessaoCurta(page) {
+  assert.equal(await parado(page), "esperando");
+  await digitar(page, "2");
+  assert.equal(await digitar(page, "5 6"), "terminado");
+  const s = await sessao(page);
+  assert.equal(s.saida, hospedeiro(host, "2\n5 6\n").saida);
+  assert.equal(s.grafico, true);
+}
+
+// The site's copy, so that a case may change a file and stop its server.
+function copiaDoSite() {
+  const pasta = mkdtempSync(join(temporaria, "site-"));
+  cpSync(site, pasta, { recursive: true });
+  return pasta;
+}
+
+const guardados = (page) =>
+  page.evaluate(async () => {
+    const r = {};
+    for (const n of await caches.keys()) {
+      r[n] = (await (await caches.open(n)).keys()).map((q) => new URL(q.url).pathname).sort();
+    }
+    return r;
+  });
+
+// The manual the help links to, beside the page: mandoc's HTML page of the
+// manual, in Portuguese, with the Windows zip's style.
+async function manualDoSite(page) {
+  const href = await page.$eval("#ajuda a", (a) => a.href);
+  const manual = await aba(navegador);
+  await manual.goto(href);
+  assert.equal(await manual.title(), "DADOS(1)");
+  assert.equal(await manual.$eval("html", (e) => e.lang), "pt-BR");
+  const secoes = await manual.$$eval("h1.Sh", (h) => h.map((e) => e.textContent));
+  assert.deepEqual(secoes.slice(0, 4), ["NOME", "SINOPSE", "DESCRIÇÃO", "ENTRADA"]);
+  const estilo = readFileSync(new URL("packaging/html.css", raiz), "utf8");
+  assert.ok((await manual.content()).includes(estilo.split("\n").find((l) => l.startsWith("a.permalink"))));
+  await manual.close();
+}
+
+// The help's text as the site shows it; without what only the site has, as
+// the one file shows it.
+async function ajuda(pasta, soNoSite = true) {
+  const servidor = await servir({ "/": pasta });
+  const page = await aba(navegador);
+  await page.goto(`${servidor.url}/`);
+  const texto = await page.$eval("#ajuda", (e, todo) => {
+    if (!todo) {
+      e.querySelectorAll("[data-apenas-site]").forEach((d) => d.remove());
+    }
+    return e.innerText;
+  }, soNoSite);
+  await page.close();
+  await servidor.fechar();
+  return texto;
+}
+
+await caso(nome, "installed from the site: every file kept, a new release's cache in place of the old, then a session with the server gone", async () => {
+  const pasta = copiaDoSite();
+  const servidor = await servir({ "/": pasta });
+  const page = await aba(navegador);
+  await page.goto(`${servidor.url}/`);
+  await parado(page);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  // Every file of the folder but the service worker itself, and the
+  // page's own address.
+  const arquivos = ["/", ...readdirSync(pasta).filter((f) => f !== "servico.js").map((f) => `/${f}`)].sort();
+  assert.deepEqual(await guardados(page), { [`dados-${versao}`]: arquivos });
+  if (nome === "chromium") {
+    const cdp = await page.createCDPSession();
+    assert.deepEqual((await cdp.send("Page.getInstallabilityErrors")).installabilityErrors, []);
+    assert.deepEqual((await cdp.send("Page.getAppManifest")).errors, []);
+  }
+  // The next release: the browser finds a new service worker, whose cache
+  // replaces the old one.
+  const servico = join(pasta, "servico.js");
+  writeFileSync(servico, readFileSync(servico, "utf8").replace(`"dados-${versao}"`, `"dados-${versao}-seguinte"`));
+  await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+  await page.waitForFunction((n) => caches.keys().then((k) => k.length === 1 && k[0] === n), {}, `dados-${versao}-seguinte`);
+  await servidor.fechar();
+  await page.reload();
+  await sessaoCurta(page);
+  await page.close();
+});
+
+await caso(nome, "the help and its manual, in the site and in the one file", async () => {
+  const servidor = await servir({ "/": site });
+  const page = await aba(navegador);
+  await page.goto(`${servidor.url}/`);
+  await parado(page);
+  await manualDoSite(page);
+  await page.close();
+  // The one file alone in a folder: no manifest, the icon in it, the
+  // manual in it, and the manual's own links stay in its frame.
+  const pasta = mkdtempSync(join(temporaria, "arquivo-"));
+  const copia = join(pasta, basename(umArquivo));
+  copyFileSync(umArquivo, copia);
+  const arquivo = await aba(navegador);
+  await arquivo.goto(pathToFileURL(copia).href);
+  await parado(arquivo);
+  assert.equal(await arquivo.$eval("#ajuda a", (a) => a.getAttribute("href")), "#manual");
+  assert.equal(await arquivo.$("link[rel=manifest]"), null);
+  const icone = await arquivo.$eval("link[rel=icon]", (l) => l.href);
+  assert.equal(Buffer.from(icone.slice(icone.indexOf(",") + 1), "base64").toString(), readFileSync(DESENHO, "utf8"));
+  assert.equal(await arquivo.$eval("#ajuda a", (a) => a.textContent), await arquivo.$eval("#manual", (f) => f.title));
+  const quadro = arquivo.frames().find((f) => f !== arquivo.mainFrame());
+  assert.equal(await quadro.evaluate(() => document.title), "DADOS(1)");
+  await quadro.click('a[href="#ENTRADA"]');
+  await quadro.waitForFunction(() => location.hash === "#ENTRADA");
+  assert.equal(await quadro.evaluate(() => document.title), "DADOS(1)");
+  // The one file says what the site says.
+  assert.equal(await arquivo.$eval("#ajuda", (e) => e.innerText), await ajuda(site, false));
+  await arquivo.close();
+  await servidor.fechar();
+});
+
+// Each thing the help says the program does, done by the program.
+await caso(nome, "the help says what the program does", async () => {
+  const servidor = await servir({ "/": site });
+  const page = await aba(navegador);
+  await page.goto(`${servidor.url}/`);
+  const texto = await page.$eval("#ajuda", (e) => e.innerText);
+  assert.match(await page.$eval("#ajuda h2", (e) => e.textContent), /^Como responder$/);
+  const umaLinha = await page.$eval("#ajuda kbd", (e) => e.textContent);
+  await page.close();
+  await servidor.fechar();
+  const completa = (entrada) => hospedeiro(host, entrada).estado === 0;
+  const vezes = (pergunta, saida) => saida.split(pergunta).length - 1;
+  // The ranges of the count and of a result, each end inside and just past.
+  const [quantidade, resultadoDe] = [...texto.matchAll(/de (\d+) a (\d+)/g)].map((m) => [Number(m[1]), Number(m[2])]);
+  const aceitaQuantidade = (n) => completa(`${n}\n${"0\n".repeat(Math.max(n, 0))}`);
+  assert.deepEqual([quantidade[0] - 1, ...quantidade, quantidade[1] + 1].map(aceitaQuantidade), [false, true, true, false]);
+  const aceitaResultado = (v) => completa(`1\n${v}\n`);
+  assert.deepEqual([resultadoDe[0] - 1, ...resultadoDe, resultadoDe[1] + 1].map(aceitaResultado), [false, true, true, false]);
+  // Several answers on one line make a whole session.
+  assert.ok(completa(`${umaLinha}\n`), umaLinha);
+  // Each number the help gives the value of, as the count.
+  const valores = [...texto.matchAll(/(\S+) vale (\d+)/g)];
+  assert.ok(valores.length >= 2, texto);
+  for (const [, escrito, valor] of valores) {
+    const r = hospedeiro(host, `${escrito}\n${"1\n".repeat(Number(valor))}`);
+    assert.equal(contagens(r.saida)[1], Number(valor), escrito);
+  }
+  // Two answers in one word: the first taken, the second refused, and the
+  // next throw's question asked twice.
+  const [, duas, primeira] = texto.match(/(\d+) são duas respostas, (\d+) e (\d+)/);
+  let h = hospedeiro(host, `3\n1\n${duas}\n2\n`);
+  assert.equal(h.estado, 0);
+  assert.equal(contagens(h.saida)[Number(primeira)], 1);
+  assert.equal(vezes("lance  3:", h.saida), 2);
+  // A word is dropped and its question asked again.
+  const [, palavra] = texto.match(/como (\S+), é descartada/);
+  h = hospedeiro(host, `1\n${palavra}\n4\n`);
+  assert.equal(vezes("lance  1:", h.saida), 2);
+  assert.equal(contagens(h.saida)[4], 1);
+});
+
+// The page's icon, and each icon the manifest names, loaded as the browser
+// loads them: each is the size it says, and the maskable one keeps the die
+// inside the circle that any mask leaves.
+await caso(nome, "the icons: the page's and the manifest's, each the size it says", async () => {
+  const servidor = await servir({ "/": site });
+  const page = await aba(navegador);
+  await page.goto(`${servidor.url}/`);
+  const icone = await page.$eval("link[rel=icon]", (l) => [l.type, l.href]);
+  assert.equal(icone[0], "image/svg+xml");
+  assert.equal(await (await fetch(icone[1])).text(), readFileSync(DESENHO, "utf8"));
+  const manifesto = await page.$eval("link[rel=manifest]", (l) => l.href);
+  const { icons } = await (await fetch(manifesto)).json();
+  const medidos = await page.evaluate(async (lista) => {
+    const r = [];
+    for (const i of lista) {
+      const img = new Image();
+      img.src = i.src;
+      await img.decode();
+      // Outside the circle of 40% of the side, the maskable icon is only
+      // its ground: the colour of its corner.
+      let foraDoCirculo = 0;
+      if (i.purpose === "maskable") {
+        const n = img.naturalWidth;
+        const tela = new OffscreenCanvas(n, n);
+        const g = tela.getContext("2d");
+        g.drawImage(img, 0, 0);
+        const p = g.getImageData(0, 0, n, n).data;
+        for (let y = 0; y < n; y++) {
+          for (let x = 0; x < n; x++) {
+            const k = 4 * (y * n + x);
+            const fora = Math.hypot(x + 0.5 - n / 2, y + 0.5 - n / 2) > 0.4 * n;
+            if (fora && [0, 1, 2, 3].some((c) => Math.abs(p[k + c] - p[c]) > 2)) {
+              foraDoCirculo++;
+            }
+          }
+        }
+      }
+      r.push({ ...i, medido: `${img.naturalWidth}x${img.naturalHeight}`, foraDoCirculo });
+    }
+    return r;
+  }, icons.map((i) => ({ ...i, src: new URL(i.src, manifesto).href })));
+  for (const i of medidos.filter((m) => m.sizes !== "any")) {
+    assert.equal(i.medido, i.sizes, i.src);
+    assert.equal(i.foraDoCirculo, 0, `${i.src}: pixels outside the safe circle`);
+  }
+  const tamanhos = (proposito) => medidos.filter((m) => m.purpose === proposito).map((m) => m.sizes);
+  assert.deepEqual(tamanhos("any"), ["any", "192x192", "512x512"]);
+  assert.deepEqual(tamanhos("maskable"), ["512x512"]);
+  await page.close();
+  await servidor.fechar();
+});
+
+// Each committed icon, decoded by the browser, against the drawing drawn
+// again at its size: a drawing changed and its icons not made again fails.
+// Chromium alone: it made them, and another browser's edges differ.
+if (nome === "chromium") {
+  await caso(nome, "every icon, the manifest's and dados.exe's, is still the drawing", async () => {
+    const page = await aba(navegador);
+    const icones = [
+      ...PNGS.map((p) => ({ ...p, png: readFileSync(new URL(p.arquivo, raiz)) })),
+      ...imagensDoIco(readFileSync(new URL(ICO.arquivo, raiz))).map((i) => ({ ...i, arquivo: `${ICO.arquivo} ${i.lado}` })),
+    ];
+    assert.deepEqual(
+      icones.filter((i) => i.arquivo.startsWith(ICO.arquivo)).map((i) => i.lado),
+      ICO.lados,
+    );
+    for (const i of icones) {
+      // The PNG's header says the side its directory or its name gives.
+      assert.deepEqual([i.png.readUInt32BE(16), i.png.readUInt32BE(20)], [i.lado, i.lado], i.arquivo);
+      const esperado = await desenhar(page, i.lado, i.mascaravel);
+      const lido = await page.evaluate(async (b64) => {
+        const bitmap = await createImageBitmap(new Blob([Uint8Array.from(atob(b64), (c) => c.charCodeAt(0))]));
+        const tela = new OffscreenCanvas(bitmap.width, bitmap.height);
+        const g = tela.getContext("2d");
+        g.drawImage(bitmap, 0, 0);
+        const rgba = g.getImageData(0, 0, bitmap.width, bitmap.height).data;
+        let texto = "";
+        for (let k = 0; k < rgba.length; k += 0x8000) {
+          texto += String.fromCharCode(...rgba.subarray(k, k + 0x8000));
+        }
+        return btoa(texto);
+      }, i.png.toString("base64"));
+      const pixels = Buffer.from(lido, "base64");
+      let diferentes = 0;
+      for (let k = 0; k < pixels.length; k += 4) {
+        if ([0, 1, 2, 3].some((c) => Math.abs(pixels[k + c] - esperado[k + c]) > 24)) {
+          diferentes++;
+        }
+      }
+      // A few pixels of an edge may come out otherwise in another version
+      // of the renderer.
+      assert.ok(diferentes <= (i.lado * i.lado) / 100, `${i.arquivo}: ${diferentes} pixels differ from ${DESENHO}`);
+    }
+    await page.close();
+  });
+}
+
+// With scripts off: what index.html says by itself. Chromium turns them
+// off for a tab; Firefox, over WebDriver BiDi, only for a whole browser,
+// started for this case with its javascript.enabled preference off.
+await caso(nome, "with scripts off: the title, the noscript sentence and the help, and no blank button", async () => {
+  const servidor = await servir({ "/": site });
+  // The title the page has with scripts on: the same stands in index.html.
+  let page = await aba(navegador);
+  await page.goto(`${servidor.url}/`);
+  await parado(page);
+  const titulo = await page.title();
+  await page.close();
+  let outro = null;
+  if (nome === "chromium") {
+    page = await aba(navegador);
+    await page.setJavaScriptEnabled(false);
+  } else {
+    outro = await puppeteer.launch({
+      browser: "firefox",
+      executablePath: executavel,
+      headless: true,
+      extraPrefsFirefox: { "javascript.enabled": false },
+    });
+    page = await aba(outro);
+  }
+  await page.goto(`${servidor.url}/`);
+  const visto = await page.evaluate(() => {
+    const visivel = (e) => e !== null && e.checkVisibility() && e.getBoundingClientRect().height > 0;
+    // With scripts on, what noscript holds is text, not a paragraph.
+    const aviso = document.querySelector("noscript p");
+    return {
+      titulo: document.title,
+      roda: document.documentElement.dataset.estado,
+      aviso: visivel(aviso) ? aviso.textContent : null,
+      ajuda: visivel(document.getElementById("ajuda")) ? document.getElementById("ajuda").innerText : null,
+      vazios: [...document.querySelectorAll("button, #terminal")].filter((b) => visivel(b) && b.innerText.trim() === "").map((b) => b.outerHTML),
+    };
+  });
+  assert.equal(visto.roda, "carregando", "scripts ran");
+  assert.equal(visto.titulo, titulo);
+  assert.ok(visto.aviso !== null, "no noscript sentence shows");
+  assert.equal(visto.ajuda, await ajuda(site));
+  assert.deepEqual(visto.vazios, []);
+  await page.close();
+  await outro?.close();
+  await servidor.fechar();
+});
+
+// Screenshots to look at: the page as an installed app shows it (no
+// browser around it) and its help, on a phone and on a laptop.
+await caso(nome, "screenshots of the page and its help at 360 and 1280 px", async () => {
+  const servidor = await servir({ "/": site });
+  for (const [largura, altura] of [
+    [360, 740],
+    [1280, 800],
+  ]) {
+    const page = await aba(navegador);
+    await page.setViewport({ width: largura, height: altura });
+    await page.goto(`${servidor.url}/`);
+    await sessaoCurta(page);
+    await page.screenshot({ path: join(fotos, `web-instalada-${nome}-${largura}.png`) });
+    await (await page.$("#ajuda")).screenshot({ path: join(fotos, `web-ajuda-${nome}-${largura}.png`) });
+    await page.close();
+  }
+  await servidor.fechar();
+});
+
+await navegador.close();
+rmSync(temporaria, { recursive: true, force: true });
+process.exit(resultado());
