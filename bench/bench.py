@@ -349,10 +349,13 @@ def main():
     parser.add_argument("--smoke", action="store_true",
                         help="small inputs and few turns: tries the bench, measures nothing")
     args = parser.parse_args()
-    missing = [tool for tool in ("gcc", "cmake") if not shutil.which(tool)]
+    # What every row needs: the compilers and the build, and cat, a yardstick
+    # of its own (Debian's minimal roots have coreutils, but a PATH may not).
+    needed = {"gcc": "gcc", "g++": "g++", "cmake": "cmake", "make": "make", "cat": "coreutils"}
+    missing = [tool for tool in needed if not shutil.which(tool)]
     if missing:
-        print(f"bench: needs {' and '.join(missing)} (Debian: apt-get install "
-              f"--no-install-recommends gcc cmake)", file=sys.stderr)
+        print(f"bench: needs {', '.join(missing)} (Debian: apt-get install "
+              f"--no-install-recommends {' '.join(needed[t] for t in missing)})", file=sys.stderr)
         return 2
     r = types.SimpleNamespace(smoke=args.smoke, baseline=args.baseline,
                               started=datetime.datetime.now(datetime.timezone.utc),

@@ -56,7 +56,9 @@ if(CMAKE_SYSTEM_PROCESSOR STREQUAL "wasm32")
   set(dados_wasm dados-${PROJECT_VERSION}-wasm32-wasi.wasm)
   add_custom_command(OUTPUT ${dados_wasm}
                      COMMAND ${CMAKE_STRIP} -o ${dados_wasm} $<TARGET_FILE:dados>
-                     DEPENDS dados)
+                     COMMAND ${CMAKE_COMMAND} -DFILE=${dados_wasm}
+                             -P ${CMAKE_CURRENT_SOURCE_DIR}/packaging/data-file.cmake
+                     DEPENDS dados packaging/data-file.cmake)
   add_custom_command(OUTPUT dados-wasi.mjs
                      COMMAND ${CMAKE_COMMAND} -E copy
                              ${CMAKE_CURRENT_SOURCE_DIR}/packaging/dados-wasi.mjs dados-wasi.mjs

@@ -4,4 +4,4 @@
 if(MISSING)
   message(FATAL_ERROR "the tests need ${MISSING}: install them, then configure again")
 endif()
-message("dados: skipped: install ${OPTIONAL}, then configure again")
+message("dados: skipped: the test ${OPTIONAL}: install it, then configure again")
