@@ -39,7 +39,19 @@ struct Tela {
     // program; or stays on the console, as with "dados > arquivo.txt".
     bool erro_na_consola = false;
 
-    Consola consola() { return {consola_de, escrever, processos, esperar}; }
+    // The double the console's calls reach, from the first call of
+    // consola() until it is gone.
+    Consola consola()
+    {
+        ativa = this;
+        return {consola_de, escrever, processos, esperar};
+    }
+    ~Tela()
+    {
+        if (ativa == this) {
+            ativa = nullptr;
+        }
+    }
 
     static void* consola_de(int canal)
     {
@@ -67,7 +79,6 @@ Tela* Tela::ativa = nullptr;
 
 Resultado escrever(Tela& tela, int canal, const std::string& bytes)
 {
-    Tela::ativa = &tela;
     Consola c = tela.consola();
     Es es = es_windows(c);
     return es.escrever(es.contexto, canal, bytes.data(), bytes.size());
@@ -218,7 +229,6 @@ TEST(Consola, MadeForThisRunWaitsForEnter)
         tela.entrada = caso.entrada;
         tela.saida = caso.saida;
         tela.erro_na_consola = true;  // which is not the output
-        Tela::ativa = &tela;
         Consola c = tela.consola();
         es_windows(c);
         es_encerrar();
@@ -322,7 +332,6 @@ TEST(Consola, LineIsEndedOnlyWhereTheEchoEndedItAfterTheLastQuestion)
         ASSERT_TRUE(entrada.aberta());
         Tela tela;
         tela.entrada = caso.entrada;
-        Tela::ativa = &tela;
         Consola c = tela.consola();
         Es es = es_windows(c);
         EXPECT_EQ(dados(es), 1);
@@ -343,7 +352,6 @@ TEST(Consola, LineIsEndedOnlyWhereInputAndOutputAreTheConsole)
             tela.entrada = entrada;
             tela.saida = saida;
             tela.erro_na_consola = true;  // which is not the output
-            Tela::ativa = &tela;
             Consola c = tela.consola();
             Es es = es_windows(c);
             char buf[8];
