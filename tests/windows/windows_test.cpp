@@ -25,6 +25,7 @@ namespace {
 // from call `falha_na` on (counting from 1) fails with `erro`.
 struct Tela {
     static Tela* ativa;
+    static constexpr int chamadas_no_maximo = 100000;
     std::wstring recebido;
     unsigned long pedaco = 1000;
     int chamadas = 0;
@@ -68,6 +69,12 @@ struct Tela {
         t.maior = n > t.maior ? n : t.maior;
         if (++t.chamadas >= t.falha_na && t.falha_na > 0) {
             *erro = t.erro;
+            return false;
+        }
+        // A program that asks again and again of a console that takes
+        // nothing is stopped here, so that the test fails instead of hanging.
+        if (t.chamadas > chamadas_no_maximo) {
+            *erro = ERROR_TIMEOUT;
             return false;
         }
         *escritos = n < t.pedaco ? n : t.pedaco;
@@ -181,6 +188,19 @@ TEST(Consola, FailureCarriesItsCauseAndNumber)
             EXPECT_EQ(r.n, 0U) << "error " << caso.erro;
         }
     }
+}
+
+// A console that reports success with no unit written would be asked
+// forever: that is a failed write, as a file's write that takes nothing is.
+TEST(Consola, WriteThatTakesNothingFails)
+{
+    Tela tela;
+    tela.pedaco = 0;
+    const Resultado r = escrever(tela, 1, "xy");
+    EXPECT_EQ(r.causa, Causa::entrada_saida);
+    EXPECT_EQ(r.codigo, EIO);
+    EXPECT_EQ(r.n, 0U);
+    EXPECT_EQ(tela.chamadas, 1);
 }
 
 // The program's own descriptors: es_padrao() puts all three in text mode,
