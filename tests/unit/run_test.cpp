@@ -15,6 +15,7 @@
 #include "dupla.h"
 #include "frases.h"
 #include "leitor.h"
+#include "mensagens.h"
 #include "saida.h"
 #include "tabela.h"
 
@@ -213,7 +214,7 @@ TEST(Run, ReadErrorStopsTheRunAndNamesItsCause)
         {"2 1 ",
          contagem() + lance(1) + lance(2) + "\n",
          {0, Causa::outra, 71},
-         std::string(textos::erro_de_leitura) + textos::erro_de_sistema + "71\n"},
+         std::string(prometido::erro_de_leitura) + prometido::erro_de_sistema + "71\n"},
     };
     ASSERT_TRUE(tabela_valida(casos, [](const auto& c) {
         return std::make_tuple(std::string(c.entrada), c.erro.causa, c.erro.codigo);
@@ -235,7 +236,7 @@ TEST(Run, ReadErrorStopsTheRunAndNamesItsCause)
 // that has none, as wide as a Windows error number of 32 bits can be.
 TEST(Run, EveryCauseHasItsWords)
 {
-    const std::string numero = std::string(textos::erro_de_leitura) + textos::erro_de_sistema;
+    const std::string numero = std::string(prometido::erro_de_leitura) + prometido::erro_de_sistema;
     Dupla larga;
     larga.entrada = "2 1 ";
     larga.erro_no_fim = {0, Causa::outra, -1};
@@ -265,8 +266,8 @@ TEST(Run, EveryCauseHasItsWords)
         escrita.erro_de_escrita = erro;
         EXPECT_EQ(rodar(escrita), 1);
         EXPECT_EQ(escrita.erro, palavras ? erro_de_escrita(c)
-                                         : std::string(textos::erro_de_escrita) +
-                                               textos::erro_de_sistema + "71\n");
+                                         : std::string(prometido::erro_de_escrita) +
+                                               prometido::erro_de_sistema + "71\n");
     }
 }
 
@@ -282,7 +283,7 @@ TEST(Run, FailedClosingLineEndIsReported)
 
         EXPECT_EQ(rodar(d), 1);
         EXPECT_EQ(d.saida, contagem() + lance(1) + lance(2));
-        EXPECT_EQ(d.erro, (erro.causa == Causa::nenhuma ? std::string(textos::fim_da_entrada)
+        EXPECT_EQ(d.erro, (erro.causa == Causa::nenhuma ? std::string(prometido::fim_da_entrada)
                                                         : erro_de_leitura(Causa::entrada_saida)) +
                               erro_de_escrita(Causa::espaco));
     }
@@ -318,7 +319,7 @@ TEST(Run, EndOfInputEndsThePromptLineUnlessEchoed)
             contagem() + lance(1) + lance(2) + (caso.entrada[4] == 'x' ? lance(2) : "");
         EXPECT_EQ(d.saida, perguntas + (terminada ? "" : "\n")) << caso.entrada;
         EXPECT_EQ(d.perguntado_fim_de_linha, caso.fim_de_linha) << caso.entrada;
-        EXPECT_EQ(d.erro, std::string(textos::fim_da_entrada)) << caso.entrada;
+        EXPECT_EQ(d.erro, std::string(prometido::fim_da_entrada)) << caso.entrada;
     }
 }
 

@@ -17,6 +17,7 @@
 
 #include "dados.h"
 #include "es/windows.h"
+#include "prometido.h"
 #include "tabela.h"
 
 namespace {
@@ -83,6 +84,17 @@ struct Tela {
     }
 };
 Tela* Tela::ativa = nullptr;
+
+// A message as a console shows it: each byte its own code point, and a
+// line end CR LF.
+std::wstring na_tela(const char* s)
+{
+    std::wstring w;
+    for (; *s != '\0'; ++s) {
+        w += *s == '\n' ? L"\r\n" : std::wstring(1, static_cast<unsigned char>(*s));
+    }
+    return w;
+}
 
 Resultado escrever(Tela& tela, int canal, const std::string& bytes)
 {
@@ -253,7 +265,7 @@ TEST(Consola, MadeForThisRunWaitsForEnter)
         es_windows(c);
         es_encerrar();
         const bool espera = caso.processos == 1 && caso.entrada && caso.saida;
-        EXPECT_EQ(tela.recebido == L"Pressione Enter para fechar a janela.\r\n", espera)
+        EXPECT_EQ(tela.recebido == na_tela(prometido::fechar_janela), espera)
             << caso.processos << " processes, input " << caso.entrada << ", output " << caso.saida;
         EXPECT_EQ(tela.recebido.empty(), !espera);
         EXPECT_EQ(tela.esperas, espera ? 1 : 0);
@@ -331,7 +343,7 @@ TEST(Consola, LineIsEndedOnlyWhereTheEchoEndedItAfterTheLastQuestion)
     const std::wstring contagem = L"Entre com o numero de lan\u00e7amentos:\t";
     const std::wstring lance = L"Entre com o resultado do lance  1:\t";
     const std::wstring lance_2 = L"Entre com o resultado do lance  2:\t";
-    const std::wstring fim = L"dados: a entrada terminou antes de todas as respostas\r\n";
+    const std::wstring fim = na_tela(prometido::fim_da_entrada);
     const struct {
         const char* digitado;
         bool entrada;  // standard input is the console
