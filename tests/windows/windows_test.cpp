@@ -57,9 +57,9 @@ struct Tela {
 
     static void* consola_de(int canal)
     {
-        const bool consola = (canal == 0 && ativa->entrada) || (canal == 1 && ativa->saida) ||
-                             (canal == 2 && (ativa->saida || ativa->erro_na_consola));
-        return consola ? ativa : nullptr;
+        const bool na_consola = (canal == 0 && ativa->entrada) || (canal == 1 && ativa->saida) ||
+                                (canal == 2 && (ativa->saida || ativa->erro_na_consola));
+        return na_consola ? ativa : nullptr;
     }
     static unsigned long processos() { return ativa->processos_; }
     static void esperar(void* consola) { ++static_cast<Tela*>(consola)->esperas; }
@@ -100,7 +100,10 @@ Resultado escrever(Tela& tela, int canal, const std::string& bytes)
 {
     Consola c = tela.consola();
     Es es = es_windows(c);
-    return es.escrever(es.contexto, canal, bytes.data(), bytes.size());
+    // Copied by its fields: cppcheck takes a Resultado that came through
+    // the port to hold the bytes it was handed, which it does not.
+    const Resultado r = es.escrever(es.contexto, canal, bytes.data(), bytes.size());
+    return {r.n, r.causa, r.codigo};
 }
 
 TEST(Consola, EachByteIsItsOwnCodePointAndALineEndIsCrLf)
