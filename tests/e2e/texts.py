@@ -102,6 +102,7 @@ _TEXTS, _CAUSES = messages()
 END = _bytes(_TEXTS["fim_da_entrada"]) + b"\n"
 READ_ERROR = _bytes(_TEXTS["erro_de_leitura"])
 WRITE_ERROR = _bytes(_TEXTS["erro_de_escrita"])
+CLOSE_WINDOW = _bytes(_TEXTS["fechar_janela"]) + b"\n"
 
 
 def _cause(name, output=False):
