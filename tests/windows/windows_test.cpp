@@ -106,7 +106,7 @@ Resultado escrever(Tela& tela, int canal, const std::string& bytes)
     return {r.n, r.causa, r.codigo};
 }
 
-TEST(Consola, EachByteIsItsOwnCodePointAndALineEndIsCrLf)
+TEST(Consola, CadaByteESeuProprioCodigoEOFimDeLinhaECrLf)
 {
     std::string bytes;
     std::wstring esperado;
@@ -135,7 +135,7 @@ TEST(Consola, EachByteIsItsOwnCodePointAndALineEndIsCrLf)
 
 // Line ends take two units each: after an odd byte before them, one of them
 // meets the end of the program's buffer of units.
-TEST(Consola, LongTextArrivesWhole)
+TEST(Consola, TextoLongoChegaInteiro)
 {
     for (const std::string antes : {"", "x"}) {
         const std::string bytes = antes + std::string(5000, '\n');
@@ -158,7 +158,7 @@ TEST(Consola, LongTextArrivesWhole)
 
 // Every Windows error a standard handle can give has its cause, and the
 // message keeps the system's own number.
-TEST(Consola, FailureCarriesItsCauseAndNumber)
+TEST(Consola, FalhaTrazSuaCausaESeuNumero)
 {
     const struct {
         unsigned long erro;
@@ -207,7 +207,7 @@ TEST(Consola, FailureCarriesItsCauseAndNumber)
 
 // A console that reports success with no unit written would be asked
 // forever: that is a failed write, as a file's write that takes nothing is.
-TEST(Consola, WriteThatTakesNothingFails)
+TEST(Consola, EscritaQueNadaLevaFalha)
 {
     Tela tela;
     tela.pedaco = 0;
@@ -221,7 +221,7 @@ TEST(Consola, WriteThatTakesNothingFails)
 // The program's own descriptors: es_padrao() puts all three in text mode,
 // whatever they were in. Each is NUL for the test, so that the test's own
 // output is left alone.
-TEST(Modos, StandardDescriptorsAreText)
+TEST(Modos, DescritoresPadraoSaoTexto)
 {
     int antes[3];
     for (int fd = 0; fd < 3; ++fd) {
@@ -249,7 +249,7 @@ TEST(Modos, StandardDescriptorsAreText)
 // A console that this run alone uses closes with it: the user is asked to
 // press Enter first. A console shared with the shell stays as it was, and
 // so does one that is behind only the input or only the output.
-TEST(Consola, MadeForThisRunWaitsForEnter)
+TEST(Consola, FeitaSoParaARodadaEsperaOEnter)
 {
     const struct {
         unsigned long processos;
@@ -287,7 +287,7 @@ std::string conteudo(const char* nome)
     return s;
 }
 
-TEST(Arquivo, GetsTheBytesWithCrLfLineEnds)
+TEST(Arquivo, RecebeOsBytesComFinsDeLinhaCrLf)
 {
     const char* nome = "dados_windows_test.txt";
     const int fd = _open(nome, _O_CREAT | _O_TRUNC | _O_WRONLY | _O_TEXT, _S_IREAD | _S_IWRITE);
@@ -341,7 +341,7 @@ private:
 // what was typed. The line is ended after the last question only where a
 // read waited for the user after it; elsewhere the run ends the line
 // before the message.
-TEST(Consola, LineIsEndedOnlyWhereTheEchoEndedItAfterTheLastQuestion)
+TEST(Consola, LinhaSoTerminadaOndeOEcoATerminouAposAUltimaPergunta)
 {
     const std::wstring contagem = L"Entre com o numero de lan\u00e7amentos:\t";
     const std::wstring lance = L"Entre com o resultado do lance  1:\t";
@@ -377,7 +377,7 @@ TEST(Consola, LineIsEndedOnlyWhereTheEchoEndedItAfterTheLastQuestion)
 
 // Even after a read that waited for the user, the line is ended only where
 // both the input and the output are the console.
-TEST(Consola, LineIsEndedOnlyWhereInputAndOutputAreTheConsole)
+TEST(Consola, LinhaSoTerminadaOndeEntradaESaidaSaoAConsola)
 {
     for (const bool entrada : {true, false}) {
         for (const bool saida : {true, false}) {
@@ -397,7 +397,7 @@ TEST(Consola, LineIsEndedOnlyWhereInputAndOutputAreTheConsole)
     }
 }
 
-TEST(Arquivo, SeekableInputIsPutBackOnItsFirstUnusedByte)
+TEST(Arquivo, EntradaPosicionavelVoltaAoPrimeiroByteNaoUsado)
 {
     Resultado r{};
     char buf[64];
@@ -493,7 +493,7 @@ void conferir(const Caso& caso, const Resultado& r)
     EXPECT_EQ(r.n, caso.n) << caso.o_que;
 }
 
-TEST(Arquivo, FailedWriteNamesItsCause)
+TEST(Arquivo, EscritaQueFalhaDizSuaCausa)
 {
     const Caso casos[] = {
         {"a write that takes nothing", {1, 0, 0, 0}, Causa::entrada_saida, EIO, 0},
@@ -524,7 +524,7 @@ TEST(Arquivo, FailedWriteNamesItsCause)
     }
 }
 
-TEST(Arquivo, FailedReadNamesItsCause)
+TEST(Arquivo, LeituraQueFalhaDizSuaCausa)
 {
     const Caso casos[] = {
         {"a device error", {1, -1, EIO, ERROR_CRC}, Causa::entrada_saida, ERROR_CRC, 0},
@@ -550,7 +550,7 @@ TEST(Arquivo, FailedReadNamesItsCause)
 // Where reading the used bytes again gives nothing or fails, the put-back
 // stops there, on the start of the last read: it neither asks again nor
 // reads on past the bytes it meant to.
-TEST(Arquivo, PutBackStopsWhereReadingAgainFails)
+TEST(Arquivo, DevolucaoParaOndeLerDeNovoFalha)
 {
     const Falso casos[] = {{1, 0, 0, 0}, {1, -1, EIO, 0}};
     ASSERT_TRUE(tabela_valida(casos, [](const Falso& f) { return std::make_pair(f.r, f.e); }));
