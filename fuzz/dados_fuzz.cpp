@@ -19,6 +19,7 @@
 #include "dupla.h"
 #include "frases.h"
 #include "leitor.h"
+#include "mensagens.h"
 #include "saida.h"
 
 namespace {

@@ -24,10 +24,10 @@ public:
     enum class Lido { numero, invalido, nada };
 
     // The most that one read asks for: long input then takes few reads.
-    static constexpr size_t capacidade = size_t{128} * 1024;
+    static constexpr size_t capacidade = DADOS_LEITURA;  // from the build
     // Long runs of white space and long words are passed this many bytes
     // a step.
-    static constexpr size_t passo = 128;
+    static constexpr size_t passo = DADOS_PASSO;  // from the build
 
     // The buffer's bytes are read only once a read has filled them.
     // cppcheck-suppress uninitMemberVar

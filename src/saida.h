@@ -17,7 +17,7 @@ public:
     // Larger, the buffer would reach into stack pages that a short run
     // never touches otherwise: at 4 KiB a run of one throw cost two more
     // pages and about 2% more time.
-    static constexpr size_t capacidade = 1024;
+    static constexpr size_t capacidade = DADOS_SAIDA;  // from the build
 
     // The pending bytes are read only up to usado_, as far as they were written.
     // cppcheck-suppress uninitMemberVar

@@ -160,6 +160,9 @@ Resultado escrever_consola(Consola& c, void* consola, const char* buf, size_t n)
                             &erro)) {
                 return falhou_windows(erro);
             }
+            if (escritos == 0) {
+                return {0, Causa::entrada_saida, EIO};  // asked again, it would take nothing again
+            }
             feito += escritos;
         }
     }

@@ -15,6 +15,7 @@ as text and ask for Enter before its window would close.
 usage: dialogue.py [--emulator COMMAND] [--wasi | --windows] PATH_TO_DADOS
 """
 import argparse
+import contextlib
 import os
 import pty
 import select
@@ -28,7 +29,8 @@ WAIT = 10  # seconds for any one piece of output
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from table import table  # noqa: E402
-from texts import COUNT, END, NOT_FOR_READING, READ_ERROR, report, throw  # noqa: E402
+from texts import (CLOSE_WINDOW, COUNT, END, NOT_FOR_READING, READ_ERROR, report,  # noqa: E402
+                   throw)
 
 REPORT = report(1, 0, 0, 2, 0, 1)
 
@@ -42,6 +44,21 @@ STEPS = table("STEPS", [
     (throw(3), b"5\n"),
     (throw(4), b"0\n"),
 ])
+
+
+@contextlib.contextmanager
+def stopped(proc, master=None):
+    """Runs the block, then closes the terminal's master where there is
+    one, and kills the program if it still runs, as a failed or hung step
+    leaves it."""
+    try:
+        yield
+    finally:
+        if master is not None:
+            os.close(master)
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
 
 
 def read_exactly(fd, expected):
@@ -65,7 +82,7 @@ def answers_over_pipes(program, windows):
     proc = subprocess.Popen(program, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                             stderr=subprocess.PIPE)
     out = proc.stdout.fileno()
-    try:
+    with stopped(proc):
         for prompt, answer in STEPS:
             problem = read_exactly(out, prompt)
             if problem:
@@ -90,10 +107,6 @@ def answers_over_pipes(program, windows):
         if rest or status != 0 or errors:
             print(f"FAIL at the end: extra output {rest!r}, status {status}, stderr {errors!r}")
             return 1
-    finally:
-        if proc.poll() is None:
-            proc.kill()
-            proc.wait()
     print("ok   dialogue over pipes, one answer per prompt, the input open at the end")
     return 0
 
@@ -106,18 +119,13 @@ def end_of_file_key_on_a_terminal(program, typed):
     proc = subprocess.Popen(program, stdin=slave, stdout=subprocess.PIPE,
                             stderr=subprocess.PIPE)
     os.close(slave)
-    try:
+    with stopped(proc, master):
         os.write(master, typed + b"\x04\x04")
         try:
             out, errors = proc.communicate(timeout=WAIT)
         except subprocess.TimeoutExpired:
             print(f"FAIL still waiting {WAIT} s after {typed!r} and two end-of-file keys")
             return 1
-    finally:
-        os.close(master)
-        if proc.poll() is None:
-            proc.kill()
-            proc.wait()
     expected = COUNT + throw(1) + throw(2) + throw(2) + b"\n"
     if (out, proc.returncode, errors) != (expected, 1, END):
         print(f"FAIL at the terminal after {typed!r}: output {out!r}, status {proc.returncode}, "
@@ -241,15 +249,10 @@ def read_terminal(master):
 def until_closed(proc, master, other):
     """What the terminal behind master got until the program closed it, what
     the pipe other got, and the status; a program that hangs is killed."""
-    try:
+    with stopped(proc, master):
         shown = read_terminal(master)
         rest = other.read()
         status = proc.wait(timeout=WAIT)
-    finally:
-        os.close(master)
-        if proc.poll() is None:
-            proc.kill()
-            proc.wait()
     return shown, rest, status
 
 
@@ -344,13 +347,13 @@ def console_of_wine(program):
     proc = subprocess.Popen(program, stdin=slave, stdout=slave, stderr=subprocess.PIPE,
                             env={**os.environ, "LANG": "C.UTF-8"})
     os.close(slave)
-    try:
+    with stopped(proc, master):
         failure = None
         if read_until(master, utf8(COUNT[:-1])) is None:
             failure = f"no {utf8(COUNT[:-1])!r} on the console"
         else:
             os.write(master, b"1 4\r")
-            if read_until(master, b"Pressione Enter para fechar a janela.") is None:
+            if read_until(master, utf8(CLOSE_WINDOW[:-1])) is None:
                 failure = "no request for Enter on the console after the report"
             elif not ends_after_enter(master, proc):
                 failure = f"still running {WAIT} s after Enter"
@@ -358,11 +361,6 @@ def console_of_wine(program):
                 errors = proc.stderr.read()
                 if (proc.returncode, errors) != (0, b""):
                     failure = f"status {proc.returncode}, stderr {errors!r} after Enter"
-    finally:
-        os.close(master)
-        if proc.poll() is None:
-            proc.kill()
-            proc.wait()
     if failure:
         print(f"FAIL on wine's console: {failure}")
         return 1
@@ -394,7 +392,7 @@ def end_of_input_on_wine_console(program):
                                 env={**os.environ, "LANG": "C.UTF-8"})
         os.close(slave)
         shown, problem = b"", None
-        try:
+        with stopped(proc, master):
             for prompt, typed in steps:
                 got = read_until(master, utf8(prompt[:-1]))
                 if got is None:
@@ -402,18 +400,13 @@ def end_of_input_on_wine_console(program):
                     break
                 shown += got
                 os.write(master, typed)
-            got = None if problem else read_until(master, b"Pressione Enter")
+            got = None if problem else read_until(master, utf8(CLOSE_WINDOW[:-1]))
             if got is None:
                 problem = problem or "no request for Enter after the message"
             elif not ends_after_enter(master, proc):
                 problem = f"still running {WAIT} s after Enter"
             shown += got or b""
-        finally:
-            os.close(master)
-            if proc.poll() is None:
-                proc.kill()
-                proc.wait()
-        tail = shown[shown.rfind(utf8(last[:-1])):shown.rfind(b"Pressione Enter")]
+        tail = shown[shown.rfind(utf8(last[:-1])):shown.rfind(utf8(CLOSE_WINDOW[:-1]))]
         errors = proc.stderr.read()
         message = END.replace(b"\n", b"\r\n")  # standard error is a pipe, in text mode
         if problem or tail.count(b"\n") != 1 or (proc.returncode, errors) != (1, message):

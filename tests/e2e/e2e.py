@@ -17,12 +17,14 @@ Node cannot set up say that they are skipped.
 why; --case NAME runs that row alone, and where the platform skips it says
 why and exits with status 77, which ctest reports as a skipped test.
 
-usage: e2e.py [--windows | --wasi] [--emulator COMMAND] [--case NAME] PATH_TO_DADOS
-       e2e.py [--windows | --wasi] --skipped
+--read-size and --step are the build's (src/CMakeLists.txt).
+
+usage: e2e.py --read-size N --step N [--windows | --wasi] [--emulator COMMAND] [--case NAME]
+              PATH_TO_DADOS
+       e2e.py --read-size N --step N [--windows | --wasi] --skipped
 """
 import argparse
 import os
-import re
 import resource
 import select
 import signal
@@ -90,12 +92,14 @@ WHITE_SPACE = [b" ", b"\t", b"\n", b"\v", b"\f", b"\r"]
 NEXT_TO_DIGITS = [b"\x00", b"\xff", b"/", b":", b"@", b"G", b"g", b"`"]
 HEX_LETTERS = [b"a", b"f", b"A", b"F"]
 
-# The most the program reads at once, from its own header: the rows at a
-# buffer's edge follow it.
-HEADER = (Path(__file__).resolve().parents[2] / "src" / "leitor.h").read_text()
-READ = 1024 * int(re.search(r"capacidade = size_t\{(\d+)\} \* 1024;", HEADER)[1])
-# How many bytes of white space or of a word are looked at in one step.
-BLOCK = int(re.search(r"passo = (\d+);", HEADER)[1])
+# The most the program reads at once, and how many bytes of white space or
+# of a word it passes in one step, as the build gives them to the program:
+# the rows at a buffer's edge follow them.
+SIZES = argparse.ArgumentParser(add_help=False)
+SIZES.add_argument("--read-size", type=int, required=True)
+SIZES.add_argument("--step", type=int, required=True)
+_sizes = SIZES.parse_known_args()[0]
+READ, BLOCK = _sizes.read_size, _sizes.step
 # Input buffers are a power of two long, or one less for a put-back byte.
 BUFFER_EDGES = [READ - 1, READ, 2 * READ - 1, 2 * READ, 4 * READ]
 
@@ -390,7 +394,7 @@ def why_skipped(case, args):
 
 
 def main():
-    parser = argparse.ArgumentParser()
+    parser = argparse.ArgumentParser(parents=[SIZES])
     platform = parser.add_mutually_exclusive_group()
     platform.add_argument("--windows", action="store_true")
     platform.add_argument("--wasi", action="store_true")

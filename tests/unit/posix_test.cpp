@@ -82,7 +82,7 @@ struct Falsas {
 };
 Falsas falsas_read;
 Falsas falsas_write;
-int writes = 0;  // every write(2) the platform file makes
+int chamadas_de_write = 0;  // every write(2) the platform file makes
 
 }  // namespace
 
@@ -99,7 +99,7 @@ extern "C" ssize_t __wrap_read(int fd, void* buf, size_t n)
 extern "C" ssize_t __wrap_write(int fd, const void* buf, size_t n)
 {
     ssize_t r = 0;
-    ++writes;
+    ++chamadas_de_write;
     return falsas_write.responder(fd, r) ? r : __real_write(fd, buf, n);
 }
 // NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,readability-identifier-naming)
@@ -129,7 +129,7 @@ protected:
 // leaves errno alone): read again, a terminal would wait for another Ctrl-D.
 // The pipe holds bytes in every case, so that a read made once too often
 // shows in what it gives.
-TEST_F(Interrupcoes, ReadIsRetriedOnlyWhenInterrupted)
+TEST_F(Interrupcoes, LeituraSoERepetidaSeInterrompida)
 {
     const struct {
         const char* nome;
@@ -171,7 +171,7 @@ TEST_F(Interrupcoes, ReadIsRetriedOnlyWhenInterrupted)
 }
 
 // Interrupted, then cut short: the rest is written, and every byte once.
-TEST_F(Interrupcoes, WriteIsRetriedUntilAllIsWritten)
+TEST_F(Interrupcoes, EscritaERepetidaAteTudoSerEscrito)
 {
     falsas_write.preparar(tubo_[1],
                           {{-1, EINTR}, {3, 0}, {-1, EINTR}});  // "lan" said to be written
@@ -191,7 +191,7 @@ TEST_F(Interrupcoes, WriteIsRetriedUntilAllIsWritten)
 }
 
 // A device that takes nothing would be asked forever: it is an error.
-TEST_F(Interrupcoes, WriteThatTakesNothingIsAnError)
+TEST_F(Interrupcoes, EscritaQueNadaLevaEUmErro)
 {
     falsas_write.preparar(tubo_[1], {{0, 0}});
     Es es = es_padrao();
@@ -201,7 +201,7 @@ TEST_F(Interrupcoes, WriteThatTakesNothingIsAnError)
     EXPECT_EQ(r.codigo, EIO);
 }
 
-TEST(Falhas, CarryTheirCause)
+TEST(Falhas, TrazemSuaCausa)
 {
     Es es = es_padrao();
     const int cheio = open("/dev/full", O_WRONLY);
@@ -225,7 +225,7 @@ TEST(Falhas, CarryTheirCause)
     EXPECT_EQ(r.causa, Causa::diretorio);
 }
 
-TEST(Falhas, EachErrnoHasItsCause)
+TEST(Falhas, CadaErrnoTemSuaCausa)
 {
     const struct {
         int e;
@@ -243,7 +243,7 @@ TEST(Falhas, EachErrnoHasItsCause)
     }
 }
 
-TEST(Devolver, PutsASeekableInputBackOnTheFirstUnusedByte)
+TEST(Devolver, PoeAEntradaDeVoltaNoPrimeiroByteNaoUsado)
 {
     char nome[] = "/tmp/dados_posix_test_XXXXXX";
     const int f = mkstemp(nome);
@@ -272,7 +272,7 @@ const char* ou_traco(const char* s)
     return s != nullptr ? s : "-";
 }
 
-TEST(Locale, SaysUtf8AsPosixNamesIt)
+TEST(Localidade, DizUtf8ComoOPosixONomeia)
 {
     const struct {
         const char* lc_all;
@@ -349,7 +349,7 @@ protected:
     int fd_ = -1;
 };
 
-TEST_F(Arquivo, Utf8GivesEachByteFrom0x80TwoBytes)
+TEST_F(Arquivo, Utf8DaDoisBytesACadaByteDesde0x80)
 {
     std::string bytes;
     std::string esperado;
@@ -364,19 +364,19 @@ TEST_F(Arquivo, Utf8GivesEachByteFrom0x80TwoBytes)
             }
         }
     }
-    writes = 0;
+    chamadas_de_write = 0;
     const Resultado r = escrever(es_posix(true, false), bytes);
     EXPECT_EQ(r.causa, Causa::nenhuma);
     EXPECT_EQ(r.codigo, 0);
     EXPECT_EQ(r.n, bytes.size());
-    EXPECT_LE(writes, 4) << "the 1,536 bytes of UTF-8 go in pieces of 512";
+    EXPECT_LE(chamadas_de_write, 4) << "the 1,536 bytes of UTF-8 go in pieces of 512";
     EXPECT_EQ(lido(), esperado);
     EXPECT_EQ(lido().substr(esperado.size() - 2), "\303\277");
 }
 
 // After one ASCII byte every piece of the converted text ends odd: the
 // last byte from 0x80 of each piece must still find room for its two.
-TEST_F(Arquivo, Utf8PiecesEndingOddStillHoldTwoBytes)
+TEST_F(Arquivo, PedacosUtf8DeFimImparGuardamOsDoisBytes)
 {
     const std::string bytes = "a" + std::string(600, '\377');
     std::string esperado = "a";
@@ -387,7 +387,7 @@ TEST_F(Arquivo, Utf8PiecesEndingOddStillHoldTwoBytes)
     EXPECT_EQ(lido(), esperado);
 }
 
-TEST_F(Arquivo, WithoutUtf8TheBytesGoAsTheyAre)
+TEST_F(Arquivo, SemUtf8OsBytesVaoComoSao)
 {
     const std::string bytes = "lan\347amentos\n\377";
     EXPECT_EQ(escrever(es_posix(false, true), bytes).causa, Causa::nenhuma);  // 2's, not 1's
@@ -396,7 +396,7 @@ TEST_F(Arquivo, WithoutUtf8TheBytesGoAsTheyAre)
 
 // The file may grow to 700 bytes only: the converted text fails in its
 // second piece, and nothing is written after the failure.
-TEST_F(Arquivo, Utf8StopsAtAFailedWrite)
+TEST_F(Arquivo, Utf8ParaNumaEscritaQueFalha)
 {
     struct rlimit antes = {};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &antes), 0);
@@ -448,7 +448,7 @@ private:
 
 // The line end read is on the screen only where standard input is a
 // terminal that echoes, and standard output that same terminal.
-TEST(Terminal, LineIsEndedOnlyWhereTheTerminalEchoedIt)
+TEST(Terminal, LinhaSoTerminadaOndeOTerminalAEcoou)
 {
     const Terminal um;
     const Terminal outro;

@@ -15,6 +15,7 @@
 #include "dupla.h"
 #include "frases.h"
 #include "leitor.h"
+#include "mensagens.h"
 #include "saida.h"
 #include "tabela.h"
 
@@ -36,9 +37,9 @@ int rodar(Dupla& d)
 }
 
 // The typical run's bytes, shared with the end-to-end table.
-std::string fixture(const std::string& nome)
+std::string exemplo(const std::string& nome)
 {
-    std::ifstream f(std::string(DADOS_FIXTURES) + "/" + nome, std::ios::binary);
+    std::ifstream f(std::string(DADOS_EXEMPLOS) + "/" + nome, std::ios::binary);
     std::ostringstream bytes;
     bytes << f.rdbuf();
     return bytes.str();
@@ -47,25 +48,25 @@ std::string fixture(const std::string& nome)
 // Every read comes once all that was asked so far is written: in the
 // typical run, one prompt for each answer whose line end has been read,
 // and the prompt after it.
-TEST(Run, EveryReadComesAfterAllThePromptsSoFar)
+TEST(Rodada, CadaLeituraVemDepoisDeTodasAsPerguntasAteAli)
 {
-    const std::string prompts[] = {contagem(), contagem(), lance(1), lance(2),
-                                   lance(2),   lance(3),   lance(4)};
+    const std::string perguntas[] = {contagem(), contagem(), lance(1), lance(2),
+                                     lance(2),   lance(3),   lance(4)};
     for (const std::size_t pedaco :
          {std::size_t{1}, std::size_t{2}, std::size_t{3}, Leitor::capacidade}) {
         Dupla d;
-        d.entrada = fixture("tipica.in");
+        d.entrada = exemplo("tipica.in");
         d.pedaco = pedaco;
 
         EXPECT_EQ(rodar(d), 0);
-        EXPECT_EQ(d.saida, fixture("tipica.out"));
+        EXPECT_EQ(d.saida, exemplo("tipica.out"));
         EXPECT_EQ(d.erro, "");
         for (std::size_t k = 0; k < d.saida_a_cada_leitura.size(); ++k) {
             const std::string lido = d.entrada.substr(0, k * pedaco);
             const auto respostas = std::count(lido.begin(), lido.end(), '\n');
             std::string antes;
             for (std::ptrdiff_t p = 0; p <= respostas; ++p) {
-                antes += prompts[p];
+                antes += perguntas[p];
             }
             EXPECT_EQ(d.saida.substr(0, d.saida_a_cada_leitura[k]), antes)
                 << "read " << k + 1 << " of pieces of " << pedaco;
@@ -75,19 +76,19 @@ TEST(Run, EveryReadComesAfterAllThePromptsSoFar)
 
 // One answer a read: each read comes just after the prompt it answers,
 // with that prompt's own throw number, and nothing of the next one.
-TEST(Run, EachReadComesAfterItsOwnPrompt)
+TEST(Rodada, CadaLeituraVemDepoisDaSuaPergunta)
 {
     Dupla d;
-    d.entrada = fixture("tipica.in");
+    d.entrada = exemplo("tipica.in");
     d.pedacos = {2, 2, 2, 2, 2, 2, 2};  // "0\n", "4\n", ... one answer each
-    const std::string prompts[] = {contagem(), contagem(), lance(1), lance(2),
-                                   lance(2),   lance(3),   lance(4)};
+    const std::string perguntas[] = {contagem(), contagem(), lance(1), lance(2),
+                                     lance(2),   lance(3),   lance(4)};
 
     EXPECT_EQ(rodar(d), 0);
     ASSERT_EQ(d.saida_a_cada_leitura.size(), 7U);
     std::string antes;
     for (std::size_t k = 0; k < 7; ++k) {
-        antes += prompts[k];
+        antes += perguntas[k];
         EXPECT_EQ(d.saida.substr(0, d.saida_a_cada_leitura[k]), antes) << "read " << k + 1;
     }
 }
@@ -95,7 +96,7 @@ TEST(Run, EachReadComesAfterItsOwnPrompt)
 // Output is written only where the run must wait for input, where the
 // buffer is full, and at the end: from a file read whole, one write for the
 // count prompt before the read, and one for all the rest.
-TEST(Run, WritesAreAsFewAsTheWaitsAllow)
+TEST(Rodada, EscritasSaoTaoPoucasQuantoAsEsperasPermitem)
 {
     const struct {
         std::string entrada;
@@ -103,8 +104,8 @@ TEST(Run, WritesAreAsFewAsTheWaitsAllow)
         int escritas;
     } casos[] = {
         {"1\n4\n", Leitor::capacidade, 2},
-        {fixture("tipica.in"), Leitor::capacidade, 2},
-        {fixture("tipica.in"), 2, 8},    // a read for each answer, then the report
+        {exemplo("tipica.in"), Leitor::capacidade, 2},
+        {exemplo("tipica.in"), 2, 8},    // a read for each answer, then the report
         {"2 1", Leitor::capacidade, 3},  // the read that finds the end waits too
         {"1\n4\n", 1, 3},                // the reads that only end an answer write nothing
     };
@@ -141,7 +142,7 @@ TEST(Run, WritesAreAsFewAsTheWaitsAllow)
 
 // A buffer filled to its last byte waits for the next byte, or a flush,
 // and goes in one write: filling it exactly is no reason to write.
-TEST(Run, FullBufferIsWrittenWhole)
+TEST(Rodada, BufferCheioEEscritoInteiro)
 {
     Dupla d;
     Es es = d.es();
@@ -159,12 +160,12 @@ TEST(Run, FullBufferIsWrittenWhole)
 // Each write of the typical run in turn fails: what came before it stays,
 // nothing is written after it, the input is not read on, and the message
 // names the cause.
-TEST(Run, FailedWriteIsTheLastWrite)
+TEST(Rodada, EscritaQueFalhaEAUltima)
 {
-    const std::string tipica = fixture("tipica.out");
+    const std::string tipica = exemplo("tipica.out");
     for (int k = 1; k <= 8; ++k) {
         Dupla d;
-        d.entrada = fixture("tipica.in");
+        d.entrada = exemplo("tipica.in");
         d.pedaco = 2;
         d.falha_desde = k;
 
@@ -182,7 +183,7 @@ TEST(Run, FailedWriteIsTheLastWrite)
 // A read error stops the run at once, wherever it is met: inside a number
 // (which may have been cut short), in white space, or while an unreadable
 // word is dropped, which an end of input would have ended.
-TEST(Run, ReadErrorStopsTheRunAndNamesItsCause)
+TEST(Rodada, ErroDeLeituraParaARodadaEDizACausa)
 {
     const struct {
         const char* entrada;
@@ -213,7 +214,7 @@ TEST(Run, ReadErrorStopsTheRunAndNamesItsCause)
         {"2 1 ",
          contagem() + lance(1) + lance(2) + "\n",
          {0, Causa::outra, 71},
-         std::string(textos::erro_de_leitura) + textos::erro_de_sistema + "71\n"},
+         std::string(prometido::erro_de_leitura) + prometido::erro_de_sistema + "71\n"},
     };
     ASSERT_TRUE(tabela_valida(casos, [](const auto& c) {
         return std::make_tuple(std::string(c.entrada), c.erro.causa, c.erro.codigo);
@@ -233,9 +234,9 @@ TEST(Run, ReadErrorStopsTheRunAndNamesItsCause)
 // Every cause, as standard input's and as standard output's: its own words
 // after the colon, said of no other cause; the system's number for a cause
 // that has none, as wide as a Windows error number of 32 bits can be.
-TEST(Run, EveryCauseHasItsWords)
+TEST(Rodada, CadaCausaTemSuasPalavras)
 {
-    const std::string numero = std::string(textos::erro_de_leitura) + textos::erro_de_sistema;
+    const std::string numero = std::string(prometido::erro_de_leitura) + prometido::erro_de_sistema;
     Dupla larga;
     larga.entrada = "2 1 ";
     larga.erro_no_fim = {0, Causa::outra, -1};
@@ -260,19 +261,19 @@ TEST(Run, EveryCauseHasItsWords)
         EXPECT_EQ(leitura.erro, palavras ? erro_de_leitura(c) : numero + "71\n");
 
         Dupla escrita;
-        escrita.entrada = fixture("tipica.in");
+        escrita.entrada = exemplo("tipica.in");
         escrita.falha_desde = 1;
         escrita.erro_de_escrita = erro;
         EXPECT_EQ(rodar(escrita), 1);
         EXPECT_EQ(escrita.erro, palavras ? erro_de_escrita(c)
-                                         : std::string(textos::erro_de_escrita) +
-                                               textos::erro_de_sistema + "71\n");
+                                         : std::string(prometido::erro_de_escrita) +
+                                               prometido::erro_de_sistema + "71\n");
     }
 }
 
 // After an early end or a read error the run ends the prompt line; when that
 // write fails, both causes are told, the stop first.
-TEST(Run, FailedClosingLineEndIsReported)
+TEST(Rodada, FimDeLinhaFinalQueFalhaEDito)
 {
     for (const Resultado& erro : {Resultado{}, Resultado{0, Causa::entrada_saida, 5}}) {
         Dupla d;
@@ -282,7 +283,7 @@ TEST(Run, FailedClosingLineEndIsReported)
 
         EXPECT_EQ(rodar(d), 1);
         EXPECT_EQ(d.saida, contagem() + lance(1) + lance(2));
-        EXPECT_EQ(d.erro, (erro.causa == Causa::nenhuma ? std::string(textos::fim_da_entrada)
+        EXPECT_EQ(d.erro, (erro.causa == Causa::nenhuma ? std::string(prometido::fim_da_entrada)
                                                         : erro_de_leitura(Causa::entrada_saida)) +
                               erro_de_escrita(Causa::espaco));
     }
@@ -290,7 +291,7 @@ TEST(Run, FailedClosingLineEndIsReported)
 
 // The input's end leaves the prompt line ended where the terminal echoed a
 // line end read since the last prompt; everywhere else the run ends it.
-TEST(Run, EndOfInputEndsThePromptLineUnlessEchoed)
+TEST(Rodada, FimDaEntradaTerminaALinhaSalvoOEco)
 {
     const struct {
         const char* entrada;
@@ -318,13 +319,13 @@ TEST(Run, EndOfInputEndsThePromptLineUnlessEchoed)
             contagem() + lance(1) + lance(2) + (caso.entrada[4] == 'x' ? lance(2) : "");
         EXPECT_EQ(d.saida, perguntas + (terminada ? "" : "\n")) << caso.entrada;
         EXPECT_EQ(d.perguntado_fim_de_linha, caso.fim_de_linha) << caso.entrada;
-        EXPECT_EQ(d.erro, std::string(textos::fim_da_entrada)) << caso.entrada;
+        EXPECT_EQ(d.erro, std::string(prometido::fim_da_entrada)) << caso.entrada;
     }
 }
 
 // The longest messages, the one of a stop and the one of the failed line
 // end after it, arrive together and whole.
-TEST(Run, LongestMessagesArriveTogether)
+TEST(Rodada, MensagensMaisLongasChegamJuntas)
 {
     Dupla d;
     d.entrada = "2 1 ";
@@ -338,7 +339,7 @@ TEST(Run, LongestMessagesArriveTogether)
 
 // The bytes read ahead and not used are handed back, so that whoever reads
 // the input next starts right after the last answer, whatever the pieces.
-TEST(Run, UnusedInputIsHandedBack)
+TEST(Rodada, EntradaNaoUsadaEDevolvida)
 {
     const struct {
         const char* entrada;
@@ -378,7 +379,7 @@ TEST(Run, UnusedInputIsHandedBack)
 // two blocks (across a block's end).
 // First a count of 0 (as many zeros as it takes to end it at each place),
 // refused; then, between the runs, a count of 1 and a result of 4.
-TEST(Run, BlocksAtEveryPlace)
+TEST(Rodada, BlocosEmCadaLugar)
 {
     const std::string feitios[] = {" ", "\t\n", " \t\r\n\v\f"};
     const std::string relatorio = lance(1) + linha_de(0, 0) + linha_de(1, 0) + linha_de(2, 0) +
@@ -433,7 +434,7 @@ TEST(Run, BlocksAtEveryPlace)
 
 // A read shorter than one before it leaves that one's bytes past its end:
 // the reader must never take them for input.
-TEST(Run, ShorterReadLeavesNoOldBytes)
+TEST(Rodada, LeituraMaisCurtaNaoDeixaBytesVelhos)
 {
     Dupla d;
     d.entrada = "00 0\nxyz 1 4\n";

@@ -17,6 +17,7 @@
 
 #include "dados.h"
 #include "es/windows.h"
+#include "prometido.h"
 #include "tabela.h"
 
 namespace {
@@ -25,6 +26,7 @@ namespace {
 // from call `falha_na` on (counting from 1) fails with `erro`.
 struct Tela {
     static Tela* ativa;
+    static constexpr int chamadas_no_maximo = 100000;
     std::wstring recebido;
     unsigned long pedaco = 1000;
     int chamadas = 0;
@@ -39,13 +41,25 @@ struct Tela {
     // program; or stays on the console, as with "dados > arquivo.txt".
     bool erro_na_consola = false;
 
-    Consola consola() { return {consola_de, escrever, processos, esperar}; }
+    // The double the console's calls reach, from the first call of
+    // consola() until it is gone.
+    Consola consola()
+    {
+        ativa = this;
+        return {consola_de, escrever, processos, esperar};
+    }
+    ~Tela()
+    {
+        if (ativa == this) {
+            ativa = nullptr;
+        }
+    }
 
     static void* consola_de(int canal)
     {
-        const bool consola = (canal == 0 && ativa->entrada) || (canal == 1 && ativa->saida) ||
-                             (canal == 2 && (ativa->saida || ativa->erro_na_consola));
-        return consola ? ativa : nullptr;
+        const bool na_consola = (canal == 0 && ativa->entrada) || (canal == 1 && ativa->saida) ||
+                                (canal == 2 && (ativa->saida || ativa->erro_na_consola));
+        return na_consola ? ativa : nullptr;
     }
     static unsigned long processos() { return ativa->processos_; }
     static void esperar(void* consola) { ++static_cast<Tela*>(consola)->esperas; }
@@ -58,6 +72,12 @@ struct Tela {
             *erro = t.erro;
             return false;
         }
+        // A program that asks again and again of a console that takes
+        // nothing is stopped here, so that the test fails instead of hanging.
+        if (t.chamadas > chamadas_no_maximo) {
+            *erro = ERROR_TIMEOUT;
+            return false;
+        }
         *escritos = n < t.pedaco ? n : t.pedaco;
         t.recebido.append(s, *escritos);
         return true;
@@ -65,15 +85,28 @@ struct Tela {
 };
 Tela* Tela::ativa = nullptr;
 
-Resultado escrever(Tela& tela, int canal, const std::string& bytes)
+// A message as a console shows it: each byte its own code point, and a
+// line end CR LF.
+std::wstring na_tela(const char* s)
 {
-    Tela::ativa = &tela;
-    Consola c = tela.consola();
-    Es es = es_windows(c);
-    return es.escrever(es.contexto, canal, bytes.data(), bytes.size());
+    std::wstring w;
+    for (; *s != '\0'; ++s) {
+        w += *s == '\n' ? L"\r\n" : std::wstring(1, static_cast<unsigned char>(*s));
+    }
+    return w;
 }
 
-TEST(Consola, EachByteIsItsOwnCodePointAndALineEndIsCrLf)
+Resultado escrever(Tela& tela, int canal, const std::string& bytes)
+{
+    Consola c = tela.consola();
+    Es es = es_windows(c);
+    // Copied by its fields: cppcheck takes a Resultado that came through
+    // the port to hold the bytes it was handed, which it does not.
+    const Resultado r = es.escrever(es.contexto, canal, bytes.data(), bytes.size());
+    return {r.n, r.causa, r.codigo};
+}
+
+TEST(Consola, CadaByteESeuProprioCodigoEOFimDeLinhaECrLf)
 {
     std::string bytes;
     std::wstring esperado;
@@ -102,7 +135,7 @@ TEST(Consola, EachByteIsItsOwnCodePointAndALineEndIsCrLf)
 
 // Line ends take two units each: after an odd byte before them, one of them
 // meets the end of the program's buffer of units.
-TEST(Consola, LongTextArrivesWhole)
+TEST(Consola, TextoLongoChegaInteiro)
 {
     for (const std::string antes : {"", "x"}) {
         const std::string bytes = antes + std::string(5000, '\n');
@@ -125,7 +158,7 @@ TEST(Consola, LongTextArrivesWhole)
 
 // Every Windows error a standard handle can give has its cause, and the
 // message keeps the system's own number.
-TEST(Consola, FailureCarriesItsCauseAndNumber)
+TEST(Consola, FalhaTrazSuaCausaESeuNumero)
 {
     const struct {
         unsigned long erro;
@@ -172,10 +205,23 @@ TEST(Consola, FailureCarriesItsCauseAndNumber)
     }
 }
 
+// A console that reports success with no unit written would be asked
+// forever: that is a failed write, as a file's write that takes nothing is.
+TEST(Consola, EscritaQueNadaLevaFalha)
+{
+    Tela tela;
+    tela.pedaco = 0;
+    const Resultado r = escrever(tela, 1, "xy");
+    EXPECT_EQ(r.causa, Causa::entrada_saida);
+    EXPECT_EQ(r.codigo, EIO);
+    EXPECT_EQ(r.n, 0U);
+    EXPECT_EQ(tela.chamadas, 1);
+}
+
 // The program's own descriptors: es_padrao() puts all three in text mode,
 // whatever they were in. Each is NUL for the test, so that the test's own
 // output is left alone.
-TEST(Modos, StandardDescriptorsAreText)
+TEST(Modos, DescritoresPadraoSaoTexto)
 {
     int antes[3];
     for (int fd = 0; fd < 3; ++fd) {
@@ -203,7 +249,7 @@ TEST(Modos, StandardDescriptorsAreText)
 // A console that this run alone uses closes with it: the user is asked to
 // press Enter first. A console shared with the shell stays as it was, and
 // so does one that is behind only the input or only the output.
-TEST(Consola, MadeForThisRunWaitsForEnter)
+TEST(Consola, FeitaSoParaARodadaEsperaOEnter)
 {
     const struct {
         unsigned long processos;
@@ -218,12 +264,11 @@ TEST(Consola, MadeForThisRunWaitsForEnter)
         tela.entrada = caso.entrada;
         tela.saida = caso.saida;
         tela.erro_na_consola = true;  // which is not the output
-        Tela::ativa = &tela;
         Consola c = tela.consola();
         es_windows(c);
         es_encerrar();
         const bool espera = caso.processos == 1 && caso.entrada && caso.saida;
-        EXPECT_EQ(tela.recebido == L"Pressione Enter para fechar a janela.\r\n", espera)
+        EXPECT_EQ(tela.recebido == na_tela(prometido::fechar_janela), espera)
             << caso.processos << " processes, input " << caso.entrada << ", output " << caso.saida;
         EXPECT_EQ(tela.recebido.empty(), !espera);
         EXPECT_EQ(tela.esperas, espera ? 1 : 0);
@@ -242,7 +287,7 @@ std::string conteudo(const char* nome)
     return s;
 }
 
-TEST(Arquivo, GetsTheBytesWithCrLfLineEnds)
+TEST(Arquivo, RecebeOsBytesComFinsDeLinhaCrLf)
 {
     const char* nome = "dados_windows_test.txt";
     const int fd = _open(nome, _O_CREAT | _O_TRUNC | _O_WRONLY | _O_TEXT, _S_IREAD | _S_IWRITE);
@@ -296,12 +341,12 @@ private:
 // what was typed. The line is ended after the last question only where a
 // read waited for the user after it; elsewhere the run ends the line
 // before the message.
-TEST(Consola, LineIsEndedOnlyWhereTheEchoEndedItAfterTheLastQuestion)
+TEST(Consola, LinhaSoTerminadaOndeOEcoATerminouAposAUltimaPergunta)
 {
     const std::wstring contagem = L"Entre com o numero de lan\u00e7amentos:\t";
     const std::wstring lance = L"Entre com o resultado do lance  1:\t";
     const std::wstring lance_2 = L"Entre com o resultado do lance  2:\t";
-    const std::wstring fim = L"dados: a entrada terminou antes de todas as respostas\r\n";
+    const std::wstring fim = na_tela(prometido::fim_da_entrada);
     const struct {
         const char* digitado;
         bool entrada;  // standard input is the console
@@ -322,7 +367,6 @@ TEST(Consola, LineIsEndedOnlyWhereTheEchoEndedItAfterTheLastQuestion)
         ASSERT_TRUE(entrada.aberta());
         Tela tela;
         tela.entrada = caso.entrada;
-        Tela::ativa = &tela;
         Consola c = tela.consola();
         Es es = es_windows(c);
         EXPECT_EQ(dados(es), 1);
@@ -333,7 +377,7 @@ TEST(Consola, LineIsEndedOnlyWhereTheEchoEndedItAfterTheLastQuestion)
 
 // Even after a read that waited for the user, the line is ended only where
 // both the input and the output are the console.
-TEST(Consola, LineIsEndedOnlyWhereInputAndOutputAreTheConsole)
+TEST(Consola, LinhaSoTerminadaOndeEntradaESaidaSaoAConsola)
 {
     for (const bool entrada : {true, false}) {
         for (const bool saida : {true, false}) {
@@ -343,7 +387,6 @@ TEST(Consola, LineIsEndedOnlyWhereInputAndOutputAreTheConsole)
             tela.entrada = entrada;
             tela.saida = saida;
             tela.erro_na_consola = true;  // which is not the output
-            Tela::ativa = &tela;
             Consola c = tela.consola();
             Es es = es_windows(c);
             char buf[8];
@@ -354,7 +397,7 @@ TEST(Consola, LineIsEndedOnlyWhereInputAndOutputAreTheConsole)
     }
 }
 
-TEST(Arquivo, SeekableInputIsPutBackOnItsFirstUnusedByte)
+TEST(Arquivo, EntradaPosicionavelVoltaAoPrimeiroByteNaoUsado)
 {
     Resultado r{};
     char buf[64];
@@ -450,7 +493,7 @@ void conferir(const Caso& caso, const Resultado& r)
     EXPECT_EQ(r.n, caso.n) << caso.o_que;
 }
 
-TEST(Arquivo, FailedWriteNamesItsCause)
+TEST(Arquivo, EscritaQueFalhaDizSuaCausa)
 {
     const Caso casos[] = {
         {"a write that takes nothing", {1, 0, 0, 0}, Causa::entrada_saida, EIO, 0},
@@ -481,7 +524,7 @@ TEST(Arquivo, FailedWriteNamesItsCause)
     }
 }
 
-TEST(Arquivo, FailedReadNamesItsCause)
+TEST(Arquivo, LeituraQueFalhaDizSuaCausa)
 {
     const Caso casos[] = {
         {"a device error", {1, -1, EIO, ERROR_CRC}, Causa::entrada_saida, ERROR_CRC, 0},
@@ -507,7 +550,7 @@ TEST(Arquivo, FailedReadNamesItsCause)
 // Where reading the used bytes again gives nothing or fails, the put-back
 // stops there, on the start of the last read: it neither asks again nor
 // reads on past the bytes it meant to.
-TEST(Arquivo, PutBackStopsWhereReadingAgainFails)
+TEST(Arquivo, DevolucaoParaOndeLerDeNovoFalha)
 {
     const Falso casos[] = {{1, 0, 0, 0}, {1, -1, EIO, 0}};
     ASSERT_TRUE(tabela_valida(casos, [](const Falso& f) { return std::make_pair(f.r, f.e); }));
