@@ -88,7 +88,7 @@ void comparar_com_o_extrator(const std::string& bytes)
         deles >> y;
         exigir(e == Leitor::Lido::numero ? !deles.fail() && x == y : deles.fail(),
                "the reader and >> agree on the value", bytes);
-        const auto posicao = static_cast<std::streamoff>(meu.lido - leitor.pendentes());
+        const auto posicao = static_cast<std::streamoff>(meu.lido - leitor.nao_usados());
         exigir(posicao == deles.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in),
                "the reader and >> stop at the same byte", bytes);
         if (e == Leitor::Lido::nada) {
@@ -97,7 +97,7 @@ void comparar_com_o_extrator(const std::string& bytes)
         if (e == Leitor::Lido::invalido) {
             leitor.descartar();
             deles.clear();
-            deles.rdbuf()->pubseekpos(static_cast<std::streamoff>(meu.lido - leitor.pendentes()),
+            deles.rdbuf()->pubseekpos(static_cast<std::streamoff>(meu.lido - leitor.nao_usados()),
                                       std::ios::in);
         }
     }

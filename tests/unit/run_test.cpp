@@ -147,10 +147,10 @@ TEST(Run, FullBufferIsWrittenWhole)
     Es es = d.es();
     Saida saida(es, 1);
     const std::string metade(Saida::capacidade / 2, 'x');
-    saida.escrever(metade.data(), metade.size());
-    saida.escrever(metade.data(), metade.size());
+    saida.escrever_pedaco(metade.data(), metade.size());
+    saida.escrever_pedaco(metade.data(), metade.size());
     EXPECT_EQ(d.escritas, 0);
-    saida.escrever("y", 1);
+    saida.escrever_pedaco("y", 1);
     EXPECT_EQ(d.bytes_a_cada_escrita, std::vector<std::size_t>{Saida::capacidade});
     EXPECT_TRUE(saida.descarregar());
     EXPECT_EQ(d.saida, metade + metade + "y");
