@@ -7,6 +7,7 @@
 #include <stdint.h>
 #include <string.h>
 
+#include "brancos.h"
 #include "textos.h"
 
 // The program's own sources need only the C library's headers, so that
@@ -21,61 +22,6 @@ constexpr int valores = 7;  // the results accepted, 0 to 6
 bool branco(int c)
 {
     return c <= ' ' && (c == ' ' || (c >= '\t' && c <= '\r'));  // \t \n \v \f \r
-}
-
-// The vector types of GCC and Clang (the compilers this program is built
-// with, on any processor): a few instructions for 16 bytes, and the same on
-// either byte order.
-using Bytes16 = unsigned char __attribute__((vector_size(16)));
-
-// 0xFF in each lane of the 16 bytes at s that is white space, 0 in the others.
-Bytes16 brancos16(const char* s)
-{
-    Bytes16 v;
-    memcpy(&v, s, sizeof v);
-    return (v == ' ') | (v - 9 <= 4);  // space, or \t \n \v \f \r
-}
-
-// The place, 0 to 15, of the first of the 16 bytes at s that is not white
-// space; 16 where all are.
-size_t primeiro_nao_branco(const char* s)
-{
-    const Bytes16 nao = ~brancos16(s);
-    uint64_t metade[2];
-    memcpy(metade, &nao, sizeof metade);
-    // The first byte of each half in memory is its lowest on a
-    // little-endian processor and its highest on a big-endian one.
-    for (size_t k = 0; k < 2; ++k) {
-        if (metade[k] != 0) {
-#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-            return 8 * k + static_cast<size_t>(__builtin_clzll(metade[k])) / 8;
-#else
-            return 8 * k + static_cast<size_t>(__builtin_ctzll(metade[k])) / 8;
-#endif
-        }
-    }
-    return 16;
-}
-
-// Whether the passo bytes at s all are white space, or none is.
-struct Brancos {
-    bool todos;
-    bool nenhum;
-};
-Brancos brancos(const char* s)
-{
-    Bytes16 todos = ~Bytes16{};
-    Bytes16 algum = Bytes16{};
-    for (size_t k = 0; k < Leitor::passo; k += 16) {
-        const Bytes16 b = brancos16(s + k);
-        todos &= b;
-        algum |= b;
-    }
-    uint64_t t[2];
-    uint64_t a[2];
-    memcpy(t, &todos, sizeof t);
-    memcpy(a, &algum, sizeof a);
-    return {(t[0] & t[1]) == ~uint64_t{0}, (a[0] | a[1]) == 0};
 }
 
 // Each byte's value as a digit of base 16 or below; 16 for a byte that is
@@ -349,7 +295,7 @@ size_t Leitor::passar_brancos_longos(size_t p) const
                 return p;
             }
         }
-        while (lidos_ - p >= passo && brancos(buf_ + p).todos) {
+        while (lidos_ - p >= passo && brancos<passo>(buf_ + p).todos) {
             p += passo;
         }
     }
@@ -359,7 +305,7 @@ bool Leitor::descartar()
 {
     size_t p = pos_;
     for (;;) {
-        while (lidos_ - p >= passo && brancos(buf_ + p).nenhum) {
+        while (lidos_ - p >= passo && brancos<passo>(buf_ + p).nenhum) {
             p += passo;
         }
         while (p < lidos_) {
