@@ -548,6 +548,11 @@ def measure(r):
         if output != r.peaks[STATIC, i][1]:
             sys.exit(f"bench: '{p}' and '{STATIC}' write different bytes on '{i}'")
     r.floor_peak = peak(r.tools["peak"], r.floor, r.paths[one])[0]
+    try:
+        r.shape_rows = shapes(r.programs, r.refused)
+    except Skip as e:
+        skip("the shapes of white space", e)
+        r.shape_rows = []
 
 
 def time_pairs(r):
@@ -676,7 +681,6 @@ def report(r):
         ("libc++ static build / glibc static build, worst of 1 throw, 50 throws and "
          f"{white_bulk}",
          lambda: wall(*((LIBCXX, STATIC, i) for i in (one, fifty, white_bulk))), 1.05),
-        ("musl build, 1-throw run, instructions", lambda: sum(counts[MUSL, one]), 3000),
         ("musl build / C static, worse of 1 and 50 throws",
          lambda: wall((MUSL, C_STATIC, one), (MUSL, C_STATIC, fifty)), 0.60),
         ("musl build / the floor, 1 throw", lambda: wall((MUSL, FLOOR, one)), 1.25),
@@ -717,6 +721,8 @@ def report(r):
          "any build", lambda: most_writes(before), None),
     ]
     for title, rows in (("The measures it is held to:", targets),
+                        ("White space as files bring it, and one throw on musl (also "
+                         "--check):", r.shape_rows),
                         (f"Against the program at {baseline}:", against)):
         print()
         print(title)
