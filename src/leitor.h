@@ -92,7 +92,7 @@ private:
     bool fim_de_linha_ = false;
     bool marca_vista_ = false;  // whether the input's start was looked at for a mark
     size_t pos_ = 0;
-    size_t lidos_ = 0;  // bytes of buf_ that the last read gave
+    size_t lidos_ = 0;   // bytes of buf_ that the last read gave
     size_t inicio_ = 0;  // the first of them to use: 0, or past the mark
     // One for the whole program, outside any stack frame: only the pages
     // that a read fills are ever touched. Past the bytes read stands one

@@ -456,7 +456,8 @@ TEST(Run, ShorterReadLeavesNoOldBytes)
 TEST(Brancos, FirstNonWhiteByteAtEachPlace)
 {
     const std::string brancos = " \t\n\v\f\r";
-    const char nao_brancos[] = {'\0', '\b', '\x0e', '\x1f', '!', '1', '\x89', '\x8d', '\xa0', '\xff'};
+    const char nao_brancos[] = {'\0', '\b',   '\x0e', '\x1f', '!',
+                                '1',  '\x89', '\x8d', '\xa0', '\xff'};
     for (std::size_t lugar = 0; lugar <= 16; ++lugar) {
         for (const char c : nao_brancos) {
             std::string s;
@@ -553,8 +554,8 @@ TEST(Run, ByteOrderMarkInAnyPieces)
             d.entrada = caso.entrada;
             d.pedaco = pedaco;
             rodar(d);
-            EXPECT_EQ(d.saida, caso.saida) << ::testing::PrintToString(caso.entrada) << ", pieces of "
-                                           << pedaco;
+            EXPECT_EQ(d.saida, caso.saida)
+                << ::testing::PrintToString(caso.entrada) << ", pieces of " << pedaco;
             EXPECT_EQ(d.lido - d.devolvido, caso.usados)
                 << ::testing::PrintToString(caso.entrada) << ", pieces of " << pedaco;
         }
