@@ -13,19 +13,23 @@
 // either byte order.
 using Bytes16 = unsigned char __attribute__((vector_size(16)));
 
-// 0xFF in each lane of the 16 bytes at s that is white space, 0 in the others.
-inline Bytes16 brancos16(const char* s)
+// b gets 0xFF in each lane of the 16 bytes at s that is white space, 0 in
+// the others. Given back through a reference: a vector returned by value
+// would change the ABI where the processor's vectors are optional (i386).
+inline void brancos16(const char* s, Bytes16& b)
 {
     Bytes16 v;
     memcpy(&v, s, sizeof v);
-    return (v == ' ') | (v - 9 <= 4);  // space, or \t \n \v \f \r
+    b = (v == ' ') | (v - 9 <= 4);  // space, or \t \n \v \f \r
 }
 
 // The place, 0 to 15, of the first of the 16 bytes at s that is not white
 // space; 16 where all are.
 inline size_t primeiro_nao_branco(const char* s)
 {
-    const Bytes16 nao = ~brancos16(s);
+    Bytes16 b;
+    brancos16(s, b);
+    const Bytes16 nao = ~b;
     uint64_t metade[2];
     memcpy(metade, &nao, sizeof metade);
     // The first byte of each half in memory is its lowest on a
@@ -53,7 +57,8 @@ template <size_t n> Brancos brancos(const char* s)
     Bytes16 todos = ~Bytes16{};
     Bytes16 algum = Bytes16{};
     for (size_t k = 0; k < n; k += 16) {
-        const Bytes16 b = brancos16(s + k);
+        Bytes16 b;
+        brancos16(s + k, b);
         todos &= b;
         algum |= b;
     }
