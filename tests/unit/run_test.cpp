@@ -162,6 +162,25 @@ TEST(Run, FullBufferIsWrittenWhole)
     EXPECT_EQ(d.saida, metade + metade + "y");
 }
 
+// Pieces of known length take the room to the buffer's last byte, and one
+// that does not fit waits for a write of what came before it.
+TEST(Run, PiecesFillTheBufferToItsLastByte)
+{
+    for (const std::size_t sobra : {std::size_t{2}, std::size_t{3}}) {
+        Dupla d;
+        Es es = d.es();
+        Saida saida(es, 1);
+        const std::string antes(Saida::capacidade - sobra, 'x');
+        saida.escrever_pedaco(antes.data(), antes.size());
+        saida.escrever("abc");
+        const std::vector<std::size_t> escritas =
+            sobra == 3 ? std::vector<std::size_t>{} : std::vector<std::size_t>{antes.size()};
+        EXPECT_EQ(d.bytes_a_cada_escrita, escritas) << sobra << " bytes of room";
+        EXPECT_TRUE(saida.descarregar());
+        EXPECT_EQ(d.saida, antes + "abc") << sobra << " bytes of room";
+    }
+}
+
 // Each write of the typical run in turn fails: what came before it stays,
 // nothing is written after it, the input is not read on, and the message
 // names the cause.
