@@ -469,6 +469,20 @@ TEST(Run, ShorterReadLeavesNoOldBytes)
               contagem() + contagem() + contagem() + contagem() + lance(1));
 }
 
+// A read of white space shorter than a full one before it: the search for
+// the run's end stops at the last byte read, not in the old white bytes
+// past it, which reach the buffer's end (under the sanitizers a read past
+// the buffer fails the test).
+TEST(Run, ShorterReadAfterAFullOneOfWhiteSpace)
+{
+    Dupla d;
+    d.entrada = "1" + std::string(Leitor::capacidade - 1, ' ') + std::string(3, ' ') + "4 ";
+    d.pedacos = {Leitor::capacidade, 3};
+    EXPECT_EQ(rodar(d), 0);
+    EXPECT_EQ(d.saida, contagem() + lance(1) + linha_de(0, 0) + linha_de(1, 0) + linha_de(2, 0) +
+                           linha_de(3, 0) + linha_de(4, 1) + linha_de(5, 0));
+}
+
 // The white-space step alone: the first byte that is not white, at each
 // of the 16 places, whatever bytes follow it; and bytes that lie next to
 // the white ones are not white.
@@ -565,6 +579,7 @@ TEST(Run, ByteOrderMarkInAnyPieces)
         {marca + marca + " 1 4", contagem() + contagem() + um_quatro, 10},
         {marca, contagem() + "\n", 3},
         {marca.substr(0, 2), contagem() + contagem() + "\n", 2},
+        {marca.substr(0, 1), contagem() + contagem() + "\n", 1},  // ends inside it
     };
     ASSERT_TRUE(tabela_valida(casos, [](const auto& c) { return c.entrada; }));
     for (const auto& caso : casos) {
@@ -602,10 +617,22 @@ TEST(Run, FailedWriteOfAFullBufferStopsAtOnce)
 }
 
 // A piece longer than the buffer follows what waits, in a write of its
-// own; after a failed write it is not written at all.
+// own; where that write fails, the failure is kept; after a failed write
+// it is not written at all.
 TEST(Run, PieceLongerThanTheBuffer)
 {
     const std::string longo(3 * Saida::capacidade + 5, 'L');
+    {
+        Dupla d;
+        d.falha_desde = 2;
+        Es es = d.es();
+        Saida saida(es, 1);
+        saida.escrever("antes");
+        saida.escrever_pedaco(longo.data(), longo.size());
+        EXPECT_FALSE(saida.ok());
+        EXPECT_EQ(saida.falha().causa, Causa::espaco);
+        EXPECT_EQ(d.saida, "antes");
+    }
     for (const bool falha : {false, true}) {
         Dupla d;
         d.falha_desde = falha ? 1 : 0;
