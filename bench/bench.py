@@ -86,13 +86,24 @@ BUILDS = {
              lambda src: ["-DCMAKE_CXX_COMPILER=clang++", "-DDADOS_STATIC=ON",
                           "-DCMAKE_CXX_FLAGS=-stdlib=libc++"]),
     MUSL: ("musl", [MUSL_START],
-           lambda src: [f"-DCMAKE_TOOLCHAIN_FILE={src / 'cmake' / 'musl.cmake'}",
+           lambda src: [f"-DCMAKE_TOOLCHAIN_FILE={toolchain(src, 'musl')}",
                         "-DDADOS_STATIC=PIE"]),
 }
 # The builds made again from the earlier revision.
 BASELINE_BUILDS = (STATIC, MUSL)
 
 skipped = []
+# The most instructions a byte that white space may cost, whatever the
+# length of its runs; CR LF line ends against LF; one throw on musl.
+WHITE_RUN_MOST, CRLF_MOST, MUSL_ONE_THROW_MOST = 5, 1.10, 2_798
+RUNS = range(1, 301)  # the run lengths the sweep tries
+
+
+def toolchain(src, name):
+    """A toolchain file of the sources at src: under cmake/toolchains/, or
+    directly under cmake/ in revisions older than that folder."""
+    folder = src / "cmake" / "toolchains"
+    return (folder if folder.is_dir() else src / "cmake") / f"{name}.cmake"
 
 
 class Skip(Exception):
@@ -174,7 +185,7 @@ def build_wasi(out):
     Node: Node's own start is most of a run."""
     lacking(["node", "clang", "clang++", WASI_LIBC])
     module = cmake_build(ROOT, out / "wasi",
-                         [f"-DCMAKE_TOOLCHAIN_FILE={ROOT / 'cmake' / 'wasi.cmake'}"])
+                         [f"-DCMAKE_TOOLCHAIN_FILE={toolchain(ROOT, 'wasi')}"])
     (out / "empty.c").write_text("int main(void) { return 0; }\n")
     step("clang", "--target=wasm32-wasi", "--sysroot=/usr", "-O2", "-o", out / "empty.wasm",
          out / "empty.c")
@@ -245,6 +256,76 @@ def stage(out, programs):
 def answers(refused=b"", valid=50):
     """The count `valid` after the `refused` answers, then results 0 to 6 in turn."""
     return refused + b"%d\n" % valid + b"".join(b"%d\n" % (k % 7) for k in range(valid))
+
+
+def padded(k):
+    """The count 50 and 50 results of 1, each followed by k spaces and a
+    line end."""
+    return b"50" + b" " * k + b"\n" + (b"1" + b" " * k + b"\n") * 50
+
+
+def shapes(programs, refused=10_000):
+    """The shapes of white space that real files bring, as (what, figure,
+    bound) rows: runs of every length in RUNS after each answer, lines
+    padded to 126 bytes, refused answers with CR LF line ends; and one
+    throw on musl. Counted by callgrind for the static and musl builds of
+    `programs`."""
+    lacking(["valgrind"])
+    builds = [p for p in (STATIC, MUSL) if p in programs]
+    lf = b"51\n" * refused + b"50\n" + b"".join(b"%d\n" % (k % 7) for k in range(50))
+    inputs = {("run", k): padded(k) for k in (0, *RUNS)}
+    inputs.update({"lf": lf, "crlf": lf.replace(b"\n", b"\r\n"), "one": answers(valid=1)})
+    with tempfile.TemporaryDirectory() as tmp, \
+            concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        paths = {}
+        for key, data in inputs.items():
+            paths[key] = Path(tmp) / f"shape{len(paths)}"
+            paths[key].write_bytes(data)
+        futures = {(p, key): pool.submit(instructions, programs[p], paths[key])
+                   for p in builds for key in inputs if key != "one" or p == MUSL}
+        counts = Figures(lambda k: f"no instructions counted for {k[0]}",
+                         {k: sum(f.result()) for k, f in futures.items()})
+    rows = []
+    for p in builds:
+        per_byte = {k: (counts[p, ("run", k)] - counts[p, ("run", 0)]) / (51 * k) for k in RUNS}
+        worst = max(RUNS, key=per_byte.get)
+        shown = ", ".join(f"{k}: {per_byte[k]:.2f}" for k in (1, 7, 15, 127, 128, 300)
+                          if k in per_byte)
+        rows += [
+            (f"{p}, white space after each of 51 answers, instructions a byte of it at run "
+             f"lengths {shown}; the most of {RUNS[0]} to {RUNS[-1]}, at {worst}",
+             lambda v=per_byte[worst]: v, WHITE_RUN_MOST),
+            (f"{p}, lines padded with spaces to 126 bytes, instructions a byte of padding",
+             lambda v=per_byte.get(125): v, WHITE_RUN_MOST),
+            (f"{p}, {refused:,} refused answers then 50 throws, CR LF / LF line ends, "
+             "instructions", lambda p=p: counts[p, "crlf"] / counts[p, "lf"], CRLF_MOST),
+        ]
+    rows.append(("musl build, 1-throw run, instructions", lambda: counts[MUSL, "one"],
+                 MUSL_ONE_THROW_MOST))
+    return rows
+
+
+def check(out):
+    """The bench's own check: builds the static and musl builds and holds
+    the instruction counts of `shapes` to their bounds; 1 where one is not
+    met."""
+    print("bench: building the static and musl builds ...", file=sys.stderr, flush=True)
+    programs = {}
+    for name in (STATIC, MUSL):
+        try:
+            programs[name] = build_dados(name, ROOT, out)
+        except Skip as e:
+            print(f"bench: the {name} build does not build here: {e}", file=sys.stderr)
+            return 2
+    print("bench: counting instructions ...", file=sys.stderr, flush=True)
+    try:
+        rows = shapes(programs)
+    except Skip as e:
+        print(f"bench: the check {e}", file=sys.stderr)
+        return 2
+    lines = [target(what, figure, bound, os.cpu_count()) for what, figure, bound in rows]
+    print("\n".join(lines))
+    return 1 if any(line.endswith("NOT MET") for line in lines) else 0
 
 
 def instructions(program, path, env=None):
@@ -348,6 +429,9 @@ def main():
                         help=f"the revision to compare with (default {BASELINE})")
     parser.add_argument("--smoke", action="store_true",
                         help="small inputs and few turns: tries the bench, measures nothing")
+    parser.add_argument("--check", action="store_true",
+                        help="only the instruction counts of white space, CR LF and one "
+                        "throw, held to their bounds: status 1 where one is not met")
     args = parser.parse_args()
     # What every row needs: the compilers and the build, and cat, a yardstick
     # of its own (Debian's minimal roots have coreutils, but a PATH may not).
@@ -357,6 +441,9 @@ def main():
         print(f"bench: needs {', '.join(missing)} (Debian: apt-get install "
               f"--no-install-recommends {' '.join(needed[t] for t in missing)})", file=sys.stderr)
         return 2
+    if args.check:
+        args.build_dir.mkdir(parents=True, exist_ok=True)
+        return check(args.build_dir.resolve())
     r = types.SimpleNamespace(smoke=args.smoke, baseline=args.baseline,
                               started=datetime.datetime.now(datetime.timezone.utc),
                               load_before=Path("/proc/loadavg").read_text().split()[:3])
@@ -464,6 +551,11 @@ def measure(r):
         if output != r.peaks[STATIC, i][1]:
             sys.exit(f"bench: '{p}' and '{STATIC}' write different bytes on '{i}'")
     r.floor_peak = peak(r.tools["peak"], r.floor, r.paths[one])[0]
+    try:
+        r.shape_rows = shapes(r.programs, r.refused)
+    except Skip as e:
+        skip("the shapes of white space", e)
+        r.shape_rows = []
 
 
 def time_pairs(r):
@@ -592,7 +684,6 @@ def report(r):
         ("libc++ static build / glibc static build, worst of 1 throw, 50 throws and "
          f"{white_bulk}",
          lambda: wall(*((LIBCXX, STATIC, i) for i in (one, fifty, white_bulk))), 1.05),
-        ("musl build, 1-throw run, instructions", lambda: sum(counts[MUSL, one]), 3000),
         ("musl build / C static, worse of 1 and 50 throws",
          lambda: wall((MUSL, C_STATIC, one), (MUSL, C_STATIC, fifty)), 0.60),
         ("musl build / the floor, 1 throw", lambda: wall((MUSL, FLOOR, one)), 1.25),
@@ -633,6 +724,8 @@ def report(r):
          "any build", lambda: most_writes(before), None),
     ]
     for title, rows in (("The measures it is held to:", targets),
+                        ("White space as files bring it, and one throw on musl (also "
+                         "--check):", r.shape_rows),
                         (f"Against the program at {baseline}:", against)):
         print()
         print(title)

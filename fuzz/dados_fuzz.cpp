@@ -6,7 +6,8 @@
 // nothing more (input ended, status 1, a message) or a report whose counts
 // add up to the number of throws (status 0, no message). Where the standard
 // library is libstdc++, whose >> follows the same number syntax, the reader
-// must also agree with >> on every word of the same bytes.
+// must also agree with >> on every word of the same bytes, and a byte order
+// mark put before them must change nothing.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -80,6 +81,9 @@ void comparar_com_o_extrator(const std::string& bytes)
     Es es = meu.es();
     std::istringstream deles(bytes);
     deles.unsetf(std::ios::basefield);
+    if (bytes.compare(0, 3, Leitor::marca) == 0) {
+        deles.seekg(3);  // the mark at the start is no word
+    }
     Saida saida(es, 1);
     Leitor leitor(es, saida);
     for (;;) {
@@ -89,7 +93,7 @@ void comparar_com_o_extrator(const std::string& bytes)
         deles >> y;
         exigir(e == Leitor::Lido::numero ? !deles.fail() && x == y : deles.fail(),
                "the reader and >> agree on the value", bytes);
-        const auto posicao = static_cast<std::streamoff>(meu.lido - leitor.pendentes());
+        const auto posicao = static_cast<std::streamoff>(meu.lido - leitor.nao_usados());
         exigir(posicao == deles.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in),
                "the reader and >> stop at the same byte", bytes);
         if (e == Leitor::Lido::nada) {
@@ -98,7 +102,7 @@ void comparar_com_o_extrator(const std::string& bytes)
         if (e == Leitor::Lido::invalido) {
             leitor.descartar();
             deles.clear();
-            deles.rdbuf()->pubseekpos(static_cast<std::streamoff>(meu.lido - leitor.pendentes()),
+            deles.rdbuf()->pubseekpos(static_cast<std::streamoff>(meu.lido - leitor.nao_usados()),
                                       std::ios::in);
         }
     }
@@ -173,6 +177,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     exigir(rodar(inteira) == status && inteira.saida == simples.saida &&
                inteira.erro == simples.erro,
            "a run read whole is the same as one read in pieces", inteira.saida);
+
+    // A byte order mark before the bytes: the same run, three bytes more
+    // used; unless the bytes start with a mark themselves, which then is a
+    // word.
+    if (bytes.compare(0, 3, Leitor::marca) != 0) {
+        Dupla marcada = dupla_de(Leitor::marca + bytes);
+        exigir(rodar(marcada) == status && marcada.saida == simples.saida &&
+                   marcada.erro == simples.erro &&
+                   marcada.lido - marcada.devolvido == simples.lido - simples.devolvido + 3,
+               "a byte order mark at the start changes nothing", marcada.saida);
+    }
 
     // A read error where the bytes end: the run is the same up to there and
     // stops at the error, or it never got there.

@@ -12,9 +12,12 @@ if(WIN32)
   # Windows has no man: the zip carries the manual as an HTML page.
   install(TARGETS dados RUNTIME DESTINATION .)
   # What a user reads: a guide in Portuguese, with Windows' line ends, and
-  # the licence; the developers' documents stay in the sources.
+  # the licence; the developers' documents stay in the sources. Both named
+  # .txt, so that Explorer opens them.
   configure_file(packaging/LEIA-ME.txt.in LEIA-ME.txt @ONLY NEWLINE_STYLE CRLF)
-  install(FILES LICENSE ${CMAKE_CURRENT_BINARY_DIR}/LEIA-ME.txt DESTINATION .)
+  configure_file(LICENSE LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt ${CMAKE_CURRENT_BINARY_DIR}/LEIA-ME.txt
+          DESTINATION .)
   find_program(DADOS_MANDOC mandoc)
   if(DADOS_MANDOC)
     add_custom_command(OUTPUT dados.html

@@ -7,6 +7,7 @@
 #include <stdint.h>
 #include <string.h>
 
+#include "brancos.h"
 #include "textos.h"
 
 // The program's own sources need only the C library's headers, so that
@@ -21,36 +22,6 @@ constexpr int valores = 7;  // the results accepted, 0 to 6
 bool branco(int c)
 {
     return c <= ' ' && (c == ' ' || (c >= '\t' && c <= '\r'));  // \t \n \v \f \r
-}
-
-// Whether the passo bytes at s all are white space, or none is: a few
-// instructions for them all through the vector types of GCC and Clang (the
-// compilers this program is built with, on any processor), and the same on
-// either byte order.
-struct Brancos {
-    bool todos;
-    bool nenhum;
-};
-using Bytes16 = unsigned char __attribute__((vector_size(16)));
-Brancos brancos(const char* s)
-{
-    Bytes16 todos = ~Bytes16{};
-    Bytes16 algum = Bytes16{};
-    for (size_t k = 0; k < Leitor::passo; k += 16) {
-        Bytes16 v;
-        memcpy(&v, s + k, sizeof v);
-        const Bytes16 b =
-            (v == ' ') | (v - 9 <= 4);  // 0xFF in each lane of \t \n \v \f \r or space
-        todos &= b;
-        algum |= b;
-    }
-    struct Metades {
-        uint64_t baixa;
-        uint64_t alta;
-    } t{}, a{};
-    memcpy(&t, &todos, sizeof t);
-    memcpy(&a, &algum, sizeof a);
-    return {(t.baixa & t.alta) == ~uint64_t{0}, (a.baixa | a.alta) == 0};
 }
 
 // Each byte's value as a digit of base 16 or below; 16 for a byte that is
@@ -103,10 +74,9 @@ void escrever_causa(Saida& erro, const Resultado& r, bool entrada)
     if (palavras.texto[0] != '\0') {
         const bool igual = entrada || palavras.da_saida[0] == '\0';
         const char* const texto = igual ? palavras.texto : palavras.da_saida;
-        erro.escrever(texto, strlen(texto));
+        erro.escrever_pedaco(texto, strlen(texto));
     } else {
-        erro.escrever(textos::erro_de_sistema);
-        erro.escrever(r.codigo);
+        erro.escrever(textos::erro_de_sistema, r.codigo);
     }
     erro.escrever("\n");
 }
@@ -116,10 +86,15 @@ void escrever_causa(Saida& erro, const Resultado& r, bool entrada)
 // bytes; where the input ends inside it, the question is asked again and
 // meets the end.
 template <typename Pergunta>
-Parada perguntar(Leitor& leitor, Pergunta pergunta, int min, int max, int& x)
+Parada perguntar(Leitor& leitor, const Saida& saida, Pergunta pergunta, int min, int max, int& x)
 {
     for (;;) {
         pergunta();
+        // Where the question filled the buffer and its write failed, nothing
+        // more is read: the input is left after the last answer read before.
+        if (!saida.ok()) {
+            return Parada::erro_de_escrita;
+        }
         switch (leitor.numero(x)) {
         case Leitor::Lido::numero:
             if (x >= min && x <= max) {
@@ -172,7 +147,7 @@ bool Saida::descarregar()
 {
     // No run flushes again after a failure; the test keeps it so.
     if (usado_ > 0 && ok()) {
-        const Resultado r = es_.escrever(es_.contexto, canal_, pendente_, usado_);
+        const Resultado r = es_.escrever(es_.contexto, canal_, buf_, usado_);
         if (r.causa != Causa::nenhuma) {
             falha_ = r;
         }
@@ -181,10 +156,52 @@ bool Saida::descarregar()
     return ok();
 }
 
-char Leitor::buf_[Leitor::capacidade];
+void Saida::escrever_direto(const char* s, size_t n)
+{
+    if (ok()) {
+        const Resultado r = es_.escrever(es_.contexto, canal_, s, n);
+        if (r.causa != Causa::nenhuma) {
+            falha_ = r;
+        }
+    }
+}
+
+char Leitor::buf_[Leitor::capacidade + 16];
+
+inline bool Leitor::ler_em(size_t de)
+{
+    const Resultado r = es_.ler(es_.contexto, buf_ + de, capacidade - de);
+    if (r.causa != Causa::nenhuma) {
+        falha_ = r;
+        parada_ = Parada::erro_de_leitura;
+        return false;
+    }
+    if (r.n == 0) {
+        parada_ = Parada::fim_da_entrada;
+        return false;
+    }
+    lidos_ = de + r.n;
+    return true;
+}
+
+size_t Leitor::passar_marca()
+{
+    for (size_t k = 1; k < sizeof marca - 1; ++k) {
+        // Where the input ends or fails first, what came of it is a word;
+        // parada says so at the next read.
+        if (k == lidos_ && !ler_em(lidos_)) {
+            return 0;
+        }
+        if (buf_[k] != marca[k]) {
+            return 0;
+        }
+    }
+    return sizeof marca - 1;
+}
 
 int Leitor::encher()
 {
+    inicio_ = 0;
     lidos_ = 0;
     if (parada_ != Parada::nenhuma) {
         return -1;
@@ -193,19 +210,19 @@ int Leitor::encher()
         parada_ = Parada::erro_de_escrita;
         return -1;
     }
-    const Resultado r = es_.ler(es_.contexto, buf_, sizeof buf_);
-    if (r.causa != Causa::nenhuma) {
-        falha_ = r;
-        parada_ = Parada::erro_de_leitura;
+    if (!ler_em(0)) {
         return -1;
     }
-    if (r.n == 0) {
-        parada_ = Parada::fim_da_entrada;
-        return -1;
+    if (!marca_vista_) {
+        marca_vista_ = true;
+        inicio_ = buf_[0] == marca[0] ? passar_marca() : 0;
+        if (inicio_ == lidos_) {
+            return encher();  // the mark was all there was so far
+        }
     }
-    lidos_ = r.n;
+    buf_[lidos_] = '\0';
     fim_de_linha_ = buf_[lidos_ - 1] == '\n';
-    return static_cast<unsigned char>(buf_[0]);
+    return static_cast<unsigned char>(buf_[inicio_]);
 }
 
 Leitor::Lido Leitor::numero(int& x)
@@ -214,13 +231,8 @@ Leitor::Lido Leitor::numero(int& x)
     size_t p = pos_;
     int c = byte_em(p);
     while (branco(c)) {
-        c = byte_em(++p);
-        // A run of white space is passed a step at a time; a lone line
-        // end between answers is not worth it.
-        if (branco(c)) {
-            p = passar_brancos(p);
-            c = byte_em(p);
-        }
+        p = passar_brancos(p);
+        c = byte_em(p);
     }
     if (c < 0) {
         pos_ = p;
@@ -264,19 +276,36 @@ Leitor::Lido Leitor::numero(int& x)
     return Lido::numero;
 }
 
-size_t Leitor::passar_brancos(size_t p) const
+// Most runs, a line end or a few spaces before it, end within 16 bytes.
+inline size_t Leitor::passar_brancos(size_t p) const
 {
-    while (lidos_ - p >= passo && brancos(buf_ + p).todos) {
-        p += passo;
+    const size_t k = primeiro_nao_branco(buf_ + p);
+    return k < 16 ? p + k : passar_brancos_longos(p + 16);
+}
+
+size_t Leitor::passar_brancos_longos(size_t p) const
+{
+    for (;;) {
+        // A passo of 16-byte steps first, so that a run that ends soon does
+        // not pay for a whole passo that is not all white.
+        for (size_t i = 0; i < passo / 16; ++i) {
+            const size_t k = primeiro_nao_branco(buf_ + p);
+            p += k;
+            if (k < 16) {
+                return p;
+            }
+        }
+        while (lidos_ - p >= passo && brancos<passo>(buf_ + p).todos) {
+            p += passo;
+        }
     }
-    return p;
 }
 
 bool Leitor::descartar()
 {
     size_t p = pos_;
     for (;;) {
-        while (lidos_ - p >= passo && brancos(buf_ + p).nenhum) {
+        while (lidos_ - p >= passo && brancos<passo>(buf_ + p).nenhum) {
             p += passo;
         }
         while (p < lidos_) {
@@ -285,8 +314,9 @@ bool Leitor::descartar()
                 return true;
             }
         }
-        p = 0;
-        if (encher() < 0) {
+        const int c = encher();
+        p = inicio_;
+        if (c < 0) {
             pos_ = p;
             return parada_ == Parada::fim_da_entrada;
         }
@@ -301,16 +331,14 @@ int dados(Es& es)
     int dado[lances];
 
     Parada p = perguntar(
-        leitor, [&] { saida.escrever(textos::contagem); }, 1, lances, n);
+        leitor, saida, [&] { saida.escrever(textos::contagem); }, 1, lances, n);
 
     for (int i = 0; i < n && p == Parada::nenhuma; ++i) {
         int x = 0;
         const auto pergunta = [&] {
-            saida.escrever(textos::lance);
-            saida.escrever(i + 1);
-            saida.escrever(textos::depois_do_lance);
+            saida.escrever(textos::lance, i + 1, textos::depois_do_lance);
         };
-        p = perguntar(leitor, pergunta, 0, valores - 1, x);
+        p = perguntar(leitor, saida, pergunta, 0, valores - 1, x);
         dado[i] = x;
     }
 
@@ -323,11 +351,7 @@ int dados(Es& es)
         }
         for (int i = 0; i < valores; ++i) {
             if (i < 6 || cont[i] > 0) {
-                saida.escrever(textos::valor);
-                saida.escrever(i);
-                saida.escrever(textos::saiu);
-                saida.escrever(cont[i]);
-                saida.escrever(textos::vezes);
+                saida.escrever(textos::valor, i, textos::saiu, cont[i], textos::vezes);
             }
         }
         if (!saida.descarregar()) {
@@ -335,6 +359,6 @@ int dados(Es& es)
         }
     }
     // Whoever reads the input next starts where this run stopped.
-    es.devolver(es.contexto, leitor.pendentes());
+    es.devolver(es.contexto, leitor.nao_usados());
     return p == Parada::nenhuma ? 0 : parar(p, saida, leitor, es);
 }

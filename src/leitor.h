@@ -26,8 +26,12 @@ public:
     // The most that one read asks for: long input then takes few reads.
     static constexpr size_t capacidade = DADOS_LEITURA;  // from the build
     // Long runs of white space and long words are passed this many bytes
-    // a step.
+    // a step, 16 at a time.
     static constexpr size_t passo = DADOS_PASSO;  // from the build
+    static_assert(passo % 16 == 0, "a step is whole vectors of 16 bytes");
+    // A UTF-8 byte order mark, which some editors put at a file's start: it
+    // is skipped there, and there only.
+    static constexpr char marca[] = "\xEF\xBB\xBF";
 
     // The buffer's bytes are read only once a read has filled them.
     // cppcheck-suppress uninitMemberVar
@@ -46,7 +50,7 @@ public:
     // Why the input stopped, or nenhuma while it goes on.
     Parada parada() const { return parada_; }
     // Bytes read from the input but not used yet.
-    size_t pendentes() const { return lidos_ - pos_; }
+    size_t nao_usados() const { return lidos_ - pos_; }
     // Whether, since numero was last called, a read gave bytes, the last
     // of them a line end.
     bool fim_de_linha() const { return fim_de_linha_; }
@@ -56,28 +60,44 @@ public:
 
 private:
     // The byte at p, or -1 where the input stops. Once p has used up the
-    // buffer, it is filled again and p moves to its start.
+    // buffer, it is filled again and p moves to its first new byte.
     int byte_em(size_t& p)
     {
         if (p < lidos_) {
             return static_cast<unsigned char>(buf_[p]);
         }
-        p = 0;
-        return encher();
+        const int c = encher();
+        p = inicio_;  // kept apart, so that p can stay in a register
+        return c;
     }
-    // Fills the buffer; returns its first byte, or -1.
+    // Fills the buffer; returns its first byte to use, or -1, and puts
+    // inicio_ on that byte.
     [[gnu::noinline]] int encher();
-    // From p, past the white space of the buffer, a step at a time.
-    [[gnu::noinline]] size_t passar_brancos(size_t p) const;
+    // Reads into the buffer from byte de on; false where the input ended or
+    // failed, as parada then says.
+    inline bool ler_em(size_t de);
+    // Where the first read's bytes start, past a byte order mark, reading on
+    // while they could be the start of one.
+    [[gnu::noinline]] size_t passar_marca();
+    // From p, a white byte, to the first byte of the buffer that is not
+    // white, or to its end: 16 bytes a step, and a run that fills them whole
+    // a passo at a time.
+    size_t passar_brancos(size_t p) const;
+    [[gnu::noinline]] size_t passar_brancos_longos(size_t p) const;
 
     Es& es_;
     Saida& saida_;
     Parada parada_ = Parada::nenhuma;
     Resultado falha_{};
     bool fim_de_linha_ = false;
+    bool marca_vista_ = false;  // whether the input's start was looked at for a mark
     size_t pos_ = 0;
-    size_t lidos_ = 0;  // bytes of buf_ that the last read gave
+    size_t lidos_ = 0;   // bytes of buf_ that the last read gave
+    size_t inicio_ = 0;  // the first of them to use: 0, or past the mark
     // One for the whole program, outside any stack frame: only the pages
-    // that a read fills are ever touched.
-    static char buf_[capacidade];
+    // that a read fills are ever touched. Past the bytes read stands one
+    // that is not white, so that the search for the end of white space
+    // stops there without a test of the end; a search of 16 bytes from the
+    // last byte read reads no further than the room after it.
+    static char buf_[capacidade + 16];
 };

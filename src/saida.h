@@ -6,6 +6,15 @@
 
 #include "es/es.h"
 
+// The most bytes that a piece of type T, a string or a number, can be.
+template <typename T> struct Tamanho;
+template <size_t N> struct Tamanho<char[N]> {
+    static constexpr size_t maximo = N - 1;
+};
+template <> struct Tamanho<int> {
+    static constexpr size_t maximo = 10;  // the digits of any unsigned
+};
+
 // Gathers what is written to one descriptor and hands it on in as few
 // writes as the dialogue allows: when the reader must wait for input, when
 // the next piece does not fit, and as the run ends. After the first failure
@@ -19,45 +28,70 @@ public:
     // pages and about 2% more time.
     static constexpr size_t capacidade = DADOS_SAIDA;  // from the build
 
-    // The pending bytes are read only up to usado_, as far as they were written.
+    // The buffer is read only up to usado_, as far as it was written.
     // cppcheck-suppress uninitMemberVar
     Saida(Es& es, int canal) : es_(es), canal_(canal) {}
 
     // The pieces are written inline, so that one of known length is copied
-    // in place rather than by a call of the C library's memcpy.
-    void escrever(const char* s, size_t n)
+    // in place rather than by a call of the C library's memcpy. A piece
+    // larger than the buffer goes in a write of its own, after what waits.
+    void escrever_pedaco(const char* s, size_t n)
     {
         if (n > capacidade - usado_) {
             descarregar();
+            if (n > capacidade) {
+                escrever_direto(s, n);
+                return;
+            }
         }
-        memcpy(pendente_ + usado_, s, n);
+        memcpy(buf_ + usado_, s, n);
         usado_ += n;
     }
-    template <size_t N> void escrever(const char (&s)[N]) { escrever(s, N - 1); }
-    // Every number written is 0 or more: a throw's number, a value, a count,
-    // a system's error number. Written in plain decimal.
-    void escrever(int v)
+    // Pieces of known length, strings and numbers, with one test of the
+    // room for them all: as many bytes as the longest they can be. Every
+    // number written is 0 or more: a throw's number, a value, a count, a
+    // system's error number, written in plain decimal.
+    template <typename... Pecas> void escrever(const Pecas&... pecas)
     {
-        char d[10];  // the digits of any unsigned
-        size_t k = sizeof d;
-        auto u = static_cast<unsigned>(v);
-        do {
-            d[--k] = static_cast<char>('0' + u % 10);
-            u /= 10;
-        } while (u != 0);
-        escrever(d + k, sizeof d - k);
+        constexpr size_t n = (Tamanho<Pecas>::maximo + ...);
+        static_assert(n <= capacidade, "the pieces fit the buffer");
+        if (n > capacidade - usado_) {
+            descarregar();
+        }
+        (acrescentar(pecas), ...);
     }
     // Hands on what is pending; false once a write has failed.
     bool descarregar();
+    // Hands on s at once, where no write has failed.
+    [[gnu::noinline]] void escrever_direto(const char* s, size_t n);
     bool ok() const { return falha_.causa == Causa::nenhuma; }
     const Resultado& falha() const { return falha_; }
     // Whether bytes wait to be handed on.
     bool pendente() const { return usado_ > 0; }
 
 private:
+    // Appends to the buffer, where the room was made.
+    template <size_t N> void acrescentar(const char (&s)[N])
+    {
+        memcpy(buf_ + usado_, s, N - 1);
+        usado_ += N - 1;
+    }
+    void acrescentar(int v)
+    {
+        char d[Tamanho<int>::maximo];
+        size_t k = sizeof d;
+        auto u = static_cast<unsigned>(v);
+        do {
+            d[--k] = static_cast<char>('0' + u % 10);
+            u /= 10;
+        } while (u != 0);
+        memcpy(buf_ + usado_, d + k, sizeof d - k);
+        usado_ += sizeof d - k;
+    }
+
     Es& es_;
     int canal_;
     Resultado falha_{};
-    char pendente_[capacidade];
+    char buf_[capacidade];
     size_t usado_ = 0;
 };

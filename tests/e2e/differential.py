@@ -25,7 +25,8 @@ import model  # noqa: E402
 
 WHITE = [b" ", b"\t", b"\n", b"\v", b"\f", b"\r"]
 PIECES = [b"-", b"+", b"0", b"0x", b"0X", b"x", b"a", b"F", b"g", b"8", b"9", b".", b"\xff",
-          b"\xe7", b"\x00", b"2147483647", b"2147483648", b"4294967297", b"0" * 30]
+          b"\xe7", b"\x00", b"2147483647", b"2147483648", b"4294967297", b"0" * 30,
+          model.MARK, model.MARK[:2]]
 
 
 def word(rng):
@@ -52,6 +53,8 @@ def random_input(rng):
     words = [word(rng) for _ in range(rng.randint(0, 70))]
     separators = [white(rng) for _ in words]
     data = b"".join(w + s for w, s in zip(words, separators))
+    if rng.random() < 0.1:
+        data = rng.choice([model.MARK, model.MARK[:2]]) + data
     return data[:-1] if data and rng.random() < 0.3 else data
 
 

@@ -58,8 +58,13 @@ EPOLL = "an epoll descriptor"
 READER_GONE = "a pipe whose reader is gone, SIGPIPE ignored"
 SIZE_LIMIT = "a file, under ulimit -f 0 with SIGXFSZ ignored"
 PAST_THE_COUNT = "a file that takes 40 bytes, SIGXFSZ ignored"
+MID_RUN = "a file that takes 1,050 bytes, SIGXFSZ ignored"
 # How many bytes a file sink takes before a write fails with EFBIG.
-FILE_SIZE_LIMITS = {SIZE_LIMIT: 0, PAST_THE_COUNT: 40}
+FILE_SIZE_LIMITS = {SIZE_LIMIT: 0, PAST_THE_COUNT: 40, MID_RUN: 1050}
+MARK = b"\xef\xbb\xbf"  # UTF-8's byte order mark
+# 100 refused counts: their prompts fill the output's buffer while the
+# answers are still being read.
+REFUSALS = b"99\n" * 100 + b"1\n3\nREST\n"
 ZEROS = "/dev/zero"
 FULL = "/dev/full"
 
@@ -242,6 +247,36 @@ CASES = table("CASES", [
     Case("a write that fails after the count prompt leaves the file after both answers",
          b"1 4 resto", None, 1, WRITE_ERROR + TOO_LARGE, sink=PAST_THE_COUNT, rest=b" resto",
          posix_only="no ulimit on Windows"),
+    Case("a write that fails at once leaves the file where it was", b"1 4 resto", None, 1,
+         WRITE_ERROR + TOO_LARGE, sink=SIZE_LIMIT, rest=b"1 4 resto",
+         posix_only="no ulimit on Windows"),
+    # The 1,050 bytes take the count prompt and the first of the buffers
+    # that the refused counts fill. The next buffer's write fails, and the
+    # run stops before another answer is read: the file is left after the
+    # 59th count, read before that write.
+    Case("a write that fails at a full buffer stops the run at once", REFUSALS, None, 1,
+         WRITE_ERROR + TOO_LARGE, sink=MID_RUN, rest=REFUSALS[176:],
+         posix_only="no ulimit on Windows"),
+    Case("a byte order mark, then the typical session", MARK + fixture("tipica.in"),
+         fixture("tipica.out")),
+    Case("a byte order mark, then the typical session with CR LF",
+         MARK + fixture("tipica.in").replace(b"\n", b"\r\n"), fixture("tipica.out")),
+    *[Case(f"a byte order mark, then a count of 4 with {name}", MARK + b"4" + end + b"1" + end
+           + b"2" + end + b"3" + end + b"4" + end, COUNT + throw(1, 2, 3, 4)
+           + report(0, 1, 1, 1, 1, 0)) for name, end in (("LF", b"\n"), ("CR LF", b"\r\n"))],
+    Case("a byte order mark alone", MARK, COUNT + b"\n", 1, END),
+    Case("a byte order mark, then white space", MARK + b" \r\n", COUNT + b"\n", 1, END),
+    Case("a byte order mark inside the input is a word", b"1 " + MARK + b"4 4",
+         COUNT + throw(1, 1) + report(0, 0, 0, 0, 1, 0)),
+    Case("a second byte order mark is a word", MARK + MARK + b" 1 4",
+         COUNT * 2 + throw(1) + report(0, 0, 0, 0, 1, 0)),
+    *[Case(f"part of a byte order mark, {part!r}, is a word", part + b" 1 4",
+           COUNT * 2 + throw(1) + report(0, 0, 0, 0, 1, 0))
+      for part in (MARK[:1], MARK[:2], MARK[:2] + b"x")],
+    Case("after a byte order mark the rest is left to the next reader", MARK + b"1 4 resto",
+         COUNT + throw(1) + report(0, 0, 0, 0, 1, 0), rest=b" resto"),
+    Case("a byte order mark through a pipe", MARK + b"1 4", COUNT + throw(1)
+         + report(0, 0, 0, 0, 1, 0), pipe=True),
 ], key=lambda case: case.name)
 
 

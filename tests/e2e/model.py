@@ -9,7 +9,8 @@ optional sign, then digits in the base its first digit chooses: 1 to 9
 decimal, 0 octal, 0x or 0X hexadecimal. Its first byte that is no digit
 starts the next word. A word with no digit, or whose value does not fit a
 32-bit int, is dropped up to and with the white space that ends it, and the
-question is asked again. The report has a line for each value from 0 to 5,
+question is asked again. A UTF-8 byte order mark (EF BB BF) as the input's
+first three bytes is skipped; anywhere else its bytes are a word. The report has a line for each value from 0 to 5,
 and one for 6 when a 6 came out. Where the input ends first, the prompt line
 is ended and the run stops with a message and status 1."""
 import re
@@ -17,12 +18,13 @@ import re
 from texts import COUNT, END, report, throw
 
 WHITE = b" \t\n\v\f\r"
+MARK = b"\xef\xbb\xbf"
 
 
 class Input:
     def __init__(self, data):
         self.data = data
-        self.at = 0
+        self.at = len(MARK) if data.startswith(MARK) else 0
 
     def number(self):
         """The next number, None for a dropped word, or END at the end."""

@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "brancos.h"
 #include "dados.h"
 #include "dupla.h"
 #include "frases.h"
@@ -28,6 +29,11 @@ std::string juntar(std::initializer_list<std::string> partes)
         s += parte;
     }
     return s;
+}
+
+Brancos brancos_de(const std::string& s)
+{
+    return brancos<Leitor::passo>(s.data());
 }
 
 int rodar(Dupla& d)
@@ -148,13 +154,32 @@ TEST(Rodada, BufferCheioEEscritoInteiro)
     Es es = d.es();
     Saida saida(es, 1);
     const std::string metade(Saida::capacidade / 2, 'x');
-    saida.escrever(metade.data(), metade.size());
-    saida.escrever(metade.data(), metade.size());
+    saida.escrever_pedaco(metade.data(), metade.size());
+    saida.escrever_pedaco(metade.data(), metade.size());
     EXPECT_EQ(d.escritas, 0);
-    saida.escrever("y", 1);
+    saida.escrever_pedaco("y", 1);
     EXPECT_EQ(d.bytes_a_cada_escrita, std::vector<std::size_t>{Saida::capacidade});
     EXPECT_TRUE(saida.descarregar());
     EXPECT_EQ(d.saida, metade + metade + "y");
+}
+
+// Pieces of known length take the room to the buffer's last byte, and one
+// that does not fit waits for a write of what came before it.
+TEST(Run, PiecesFillTheBufferToItsLastByte)
+{
+    for (const std::size_t sobra : {std::size_t{2}, std::size_t{3}}) {
+        Dupla d;
+        Es es = d.es();
+        Saida saida(es, 1);
+        const std::string antes(Saida::capacidade - sobra, 'x');
+        saida.escrever_pedaco(antes.data(), antes.size());
+        saida.escrever("abc");
+        const std::vector<std::size_t> escritas =
+            sobra == 3 ? std::vector<std::size_t>{} : std::vector<std::size_t>{antes.size()};
+        EXPECT_EQ(d.bytes_a_cada_escrita, escritas) << sobra << " bytes of room";
+        EXPECT_TRUE(saida.descarregar());
+        EXPECT_EQ(d.saida, antes + "abc") << sobra << " bytes of room";
+    }
 }
 
 // Each write of the typical run in turn fails: what came before it stays,
@@ -443,6 +468,192 @@ TEST(Rodada, LeituraMaisCurtaNaoDeixaBytesVelhos)
     // 00, 0 and xyz are refused; then a count of 1.
     EXPECT_EQ(d.saida.substr(0, 4 * contagem().size() + lance(1).size()),
               contagem() + contagem() + contagem() + contagem() + lance(1));
+}
+
+// A read of white space shorter than a full one before it: the search for
+// the run's end stops at the last byte read, not in the old white bytes
+// past it, which reach the buffer's end (under the sanitizers a read past
+// the buffer fails the test).
+TEST(Run, ShorterReadAfterAFullOneOfWhiteSpace)
+{
+    Dupla d;
+    d.entrada = "1" + std::string(Leitor::capacidade - 1, ' ') + std::string(3, ' ') + "4 ";
+    d.pedacos = {Leitor::capacidade, 3};
+    EXPECT_EQ(rodar(d), 0);
+    EXPECT_EQ(d.saida, contagem() + lance(1) + linha_de(0, 0) + linha_de(1, 0) + linha_de(2, 0) +
+                           linha_de(3, 0) + linha_de(4, 1) + linha_de(5, 0));
+}
+
+// The white-space step alone: the first byte that is not white, at each
+// of the 16 places, whatever bytes follow it; and bytes that lie next to
+// the white ones are not white.
+TEST(Brancos, FirstNonWhiteByteAtEachPlace)
+{
+    const std::string brancos = " \t\n\v\f\r";
+    const char nao_brancos[] = {'\0', '\b',   '\x0e', '\x1f', '!',
+                                '1',  '\x89', '\x8d', '\xa0', '\xff'};
+    for (std::size_t lugar = 0; lugar <= 16; ++lugar) {
+        for (const char c : nao_brancos) {
+            std::string s;
+            for (std::size_t k = 0; k < 16; ++k) {
+                s += k < lugar ? brancos[k % brancos.size()] : k == lugar ? c : 'x';
+            }
+            EXPECT_EQ(primeiro_nao_branco(s.data()), lugar)
+                << ::testing::PrintToString(s) << " at " << lugar;
+        }
+    }
+}
+
+// A block is all white only with every byte white, and has none only with
+// no byte white: one byte of the other kind at any place changes it.
+TEST(Brancos, BlocksAllWhiteOrNone)
+{
+    constexpr std::size_t n = Leitor::passo;
+    const std::string brancos(n, '\v');
+    const std::string palavra(n, 'z');
+    EXPECT_TRUE(brancos_de(brancos).todos);
+    EXPECT_FALSE(brancos_de(brancos).nenhum);
+    EXPECT_TRUE(brancos_de(palavra).nenhum);
+    EXPECT_FALSE(brancos_de(palavra).todos);
+    for (std::size_t lugar = 0; lugar < n; ++lugar) {
+        std::string b = brancos;
+        b[lugar] = '\x0e';
+        std::string p = palavra;
+        p[lugar] = '\t';
+        EXPECT_FALSE(brancos_de(b).todos) << "at " << lugar;
+        EXPECT_FALSE(brancos_de(p).nenhum) << "at " << lugar;
+    }
+}
+
+// The reader alone: numero passes white space of every length up to three
+// steps, at every place in the buffer, and stops at the number's first
+// byte; descartar drops a word of every length and the one white byte that
+// ends it, and nothing more.
+TEST(Brancos, ReaderStopsRightAfterTheRunOrTheWord)
+{
+    constexpr std::size_t passo = Leitor::passo;
+    for (std::size_t antes = 0; antes < 20; ++antes) {
+        for (std::size_t n = 1; n <= 3 * passo + 17; ++n) {
+            for (const bool palavra : {false, true}) {
+                const std::string corpo(n, palavra ? 'w' : '\t');
+                Dupla d;
+                d.entrada = std::string(antes, 'x') + " " + corpo + (palavra ? "\n 7  " : "7  ");
+                Es es = d.es();
+                Saida saida(es, 1);
+                Leitor leitor(es, saida);
+                int x = 0;
+                if (antes > 0) {
+                    ASSERT_EQ(leitor.numero(x), Leitor::Lido::invalido);
+                    ASSERT_TRUE(leitor.descartar());  // the x's and the space
+                }
+                if (palavra) {
+                    ASSERT_EQ(leitor.numero(x), Leitor::Lido::invalido);
+                    ASSERT_TRUE(leitor.descartar());
+                    EXPECT_EQ(d.lido - leitor.nao_usados(), antes + 1 + n + 1)
+                        << "a word of " << n << " after " << antes;
+                }
+                ASSERT_EQ(leitor.numero(x), Leitor::Lido::numero);
+                EXPECT_EQ(x, 7);
+                EXPECT_EQ(leitor.nao_usados(), 2U)
+                    << (palavra ? "a word" : "white space") << " of " << n << " after " << antes;
+            }
+        }
+    }
+}
+
+// The mark at the start is skipped however the reads cut it; part of one,
+// or one that is not first, is a word.
+TEST(Run, ByteOrderMarkInAnyPieces)
+{
+    const std::string marca = "\xEF\xBB\xBF";
+    const std::string um_quatro = lance(1) + linha_de(0, 0) + linha_de(1, 0) + linha_de(2, 0) +
+                                  linha_de(3, 0) + linha_de(4, 1) + linha_de(5, 0);
+    const struct {
+        std::string entrada;
+        std::string saida;
+        std::size_t usados;
+    } casos[] = {
+        {marca + "1 4 resto", contagem() + um_quatro, 6},
+        {marca + "1\r\n4\r\n", contagem() + um_quatro, 7},
+        {marca.substr(0, 2) + " 1 4", contagem() + contagem() + um_quatro, 6},
+        {marca.substr(0, 1) + " 1 4", contagem() + contagem() + um_quatro, 5},
+        {marca + marca + " 1 4", contagem() + contagem() + um_quatro, 10},
+        {marca, contagem() + "\n", 3},
+        {marca.substr(0, 2), contagem() + contagem() + "\n", 2},
+        {marca.substr(0, 1), contagem() + contagem() + "\n", 1},  // ends inside it
+    };
+    ASSERT_TRUE(tabela_valida(casos, [](const auto& c) { return c.entrada; }));
+    for (const auto& caso : casos) {
+        for (const std::size_t pedaco : {std::size_t{1}, std::size_t{2}, Leitor::capacidade}) {
+            Dupla d;
+            d.entrada = caso.entrada;
+            d.pedaco = pedaco;
+            rodar(d);
+            EXPECT_EQ(d.saida, caso.saida)
+                << ::testing::PrintToString(caso.entrada) << ", pieces of " << pedaco;
+            EXPECT_EQ(d.lido - d.devolvido, caso.usados)
+                << ::testing::PrintToString(caso.entrada) << ", pieces of " << pedaco;
+        }
+    }
+}
+
+// Once the write of a full buffer fails, no more answers are read: the
+// input is left after the one answered before the failed question.
+TEST(Run, FailedWriteOfAFullBufferStopsAtOnce)
+{
+    std::string entrada;
+    for (int k = 0; k < 100; ++k) {
+        entrada += "99\n";
+    }
+    entrada += "1\n3\n";
+    Dupla d;
+    d.entrada = entrada;
+    d.falha_desde = 2;  // the count prompt goes before the read; then the full buffer
+    EXPECT_EQ(rodar(d), 1);
+    EXPECT_EQ(d.escritas, 2);
+    EXPECT_EQ(d.erro, erro_de_escrita(Causa::espaco));
+    // The buffer held every prompt after the first that fits it whole.
+    const std::size_t respondidas = 1 + Saida::capacidade / contagem().size();
+    EXPECT_EQ(d.lido - d.devolvido, 3 * respondidas - 1);
+}
+
+// A piece longer than the buffer follows what waits, in a write of its
+// own; where that write fails, the failure is kept; after a failed write
+// it is not written at all.
+TEST(Run, PieceLongerThanTheBuffer)
+{
+    const std::string longo(3 * Saida::capacidade + 5, 'L');
+    {
+        Dupla d;
+        d.falha_desde = 2;
+        Es es = d.es();
+        Saida saida(es, 1);
+        saida.escrever("antes");
+        saida.escrever_pedaco(longo.data(), longo.size());
+        EXPECT_FALSE(saida.ok());
+        EXPECT_EQ(saida.falha().causa, Causa::espaco);
+        EXPECT_EQ(d.saida, "antes");
+    }
+    for (const bool falha : {false, true}) {
+        Dupla d;
+        d.falha_desde = falha ? 1 : 0;
+        Es es = d.es();
+        Saida saida(es, 1);
+        saida.escrever("antes");
+        if (falha) {
+            EXPECT_FALSE(saida.descarregar());
+        }
+        saida.escrever_pedaco(longo.data(), longo.size());
+        saida.escrever("depois");
+        EXPECT_EQ(saida.descarregar(), !falha);
+        if (falha) {
+            EXPECT_EQ(d.escritas, 1);
+            EXPECT_EQ(d.saida, "");
+        } else {
+            EXPECT_EQ(d.bytes_a_cada_escrita, (std::vector<std::size_t>{5, longo.size(), 6}));
+            EXPECT_EQ(d.saida, "antes" + longo + "depois");
+        }
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <initializer_list>
 #include <io.h>
 #include <string>
 #include <sys/stat.h>
@@ -414,6 +415,62 @@ TEST(Arquivo, EntradaPosicionavelVoltaAoPrimeiroByteNaoUsado)
     }
     EXPECT_EQ(std::string(buf, r.n), "1\n4\nresto\n");
     EXPECT_EQ(pos, 6);
+}
+
+// A file saved with a UTF-8 byte order mark, as Notepad and PowerShell may
+// save it, with CR LF line ends: the mark is skipped, the answers are read,
+// and the file is left after the last of them.
+TEST(Arquivo, ByteOrderMarkAtTheStartIsSkipped)
+{
+    const std::wstring contagem = L"Entre com o numero de lan\u00e7amentos:\t";
+    const auto lance = [](int k) {
+        return L"Entre com o resultado do lance  " + std::to_wstring(k) + L":\t";
+    };
+    const auto relatorio = [](std::initializer_list<int> vezes) {
+        std::wstring r;
+        int v = 0;
+        for (const int n : vezes) {
+            r += L"Valor  " + std::to_wstring(v++) + L" saiu:\t" + std::to_wstring(n) +
+                 L" vezes\r\n";
+        }
+        return r;
+    };
+    const std::wstring fim = L"dados: a entrada terminou antes de todas as respostas\r\n";
+    const struct {
+        const char* bytes;
+        int status;
+        std::wstring tela;
+        long long usados;
+    } casos[] = {
+        {"\xEF\xBB\xBF"
+         "4\r\n1\r\n2\r\n3\r\n4\r\n",
+         0, contagem + lance(1) + lance(2) + lance(3) + lance(4) + relatorio({0, 1, 1, 1, 1, 0}),
+         16},
+        {"\xEF\xBB\xBF"
+         "1\r\n4\r\nresto\r\n",
+         0, contagem + lance(1) + relatorio({0, 0, 0, 0, 1, 0}), 7},
+        {"\xEF\xBB\xBF", 1, contagem + L"\r\n" + fim, 3},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF 1 4", 0,
+         contagem + contagem + lance(1) + relatorio({0, 0, 0, 0, 1, 0}), 10},
+        {"\xEF\xBB 1 4", 0, contagem + contagem + lance(1) + relatorio({0, 0, 0, 0, 1, 0}), 6},
+    };
+    ASSERT_TRUE(tabela_valida(casos, [](const auto& c) { return std::string(c.bytes); }));
+    for (const auto& caso : casos) {
+        long long pos = 0;
+        Tela tela;
+        tela.entrada = false;  // a file
+        {
+            Entrada entrada("dados_windows_marca.txt", caso.bytes);
+            ASSERT_TRUE(entrada.aberta());
+            Tela::ativa = &tela;
+            Consola c = tela.consola();
+            Es es = es_windows(c);
+            EXPECT_EQ(dados(es), caso.status) << testing::PrintToString(caso.bytes);
+            pos = _lseeki64(0, 0, SEEK_CUR);
+        }
+        EXPECT_EQ(tela.recebido, caso.tela) << testing::PrintToString(caso.bytes);
+        EXPECT_EQ(pos, caso.usados) << testing::PrintToString(caso.bytes);
+    }
 }
 
 // What the next calls of _read or _write give instead of the runtime's
