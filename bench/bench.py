@@ -585,12 +585,30 @@ def time_pairs(r):
 
 def report(r):
     """Prints every figure that `r` holds."""
-    programs, inputs, peaks, counts, calls, timed = (
-        r.programs, r.inputs, r.peaks, r.counts, r.calls, r.timed)
-    typical, one, fifty, refusals, word, white = inputs
-    baseline, before, refused = r.baseline, r.before, r.refused
+    print_header(r)
+    print_counts(r)
+    per_refused, per_byte, per_white, targets, against = measures(r)
+    for title, rows in (("The measures it is held to:", targets),
+                        ("White space as files bring it, and one throw on musl (also "
+                         "--check):", r.shape_rows),
+                        (f"Against the program at {r.baseline}:", against)):
+        print()
+        print(title)
+        for what, figure, bound in rows:
+            print(target(what, figure, bound, os.cpu_count()))
+    if not r.smoke and r.counts:
+        print()
+        print(f"one refused answer, instructions: static build {per_refused[STATIC]:,.0f}, "
+              f"C static {per_refused[C_STATIC]:,.0f}")
+        print(f"musl build, instructions a byte: white space {per_white[MUSL]:.2f}, "
+              f"dropped word {per_byte[MUSL]:.2f}; static build: white space "
+              f"{per_white[STATIC]:.2f}, dropped word {per_byte[STATIC]:.2f}")
+    print_pairs(r)
+
+
+def print_header(r):
+    """When and where the run was, what it skipped, and the floor's peak."""
     cores = os.cpu_count()
-    names = list(programs)
     elapsed = datetime.datetime.now(datetime.timezone.utc) - r.started
     if r.smoke:
         print("SMOKE RUN: small inputs and few turns; these figures are no measure.")
@@ -601,6 +619,12 @@ def report(r):
         print(line)
     print(f"peak of the floor, a bare _start, as the peak column counts it: {r.floor_peak} KiB")
 
+
+def print_counts(r):
+    """The instruction counts, peaks and write calls of every build and input."""
+    programs, inputs, peaks, counts, calls = r.programs, r.inputs, r.peaks, r.counts, r.calls
+    one = list(inputs)[1]  # (after the typical session)
+    names = list(programs)
     if counts:
         print()
         print("Instructions for the whole process, then peak KiB:")
@@ -626,6 +650,16 @@ def report(r):
         writers = [p for p in [*names, WASM] if (p, one) in calls]
         table(["input", *writers], [[i, *(f"{calls[p, i][0]:,}" for p in writers)]
                                     for i in inputs])
+
+
+def measures(r):
+    """The per-answer and per-byte figures, and the rows of the measures the
+    program is held to: (what, how it is figured, its bound)."""
+    programs, inputs, peaks, counts, calls, timed = (
+        r.programs, r.inputs, r.peaks, r.counts, r.calls, r.timed)
+    typical, one, fifty, refusals, word, white = inputs
+    baseline, before, refused = r.baseline, r.before, r.refused
+    names = list(programs)
 
     def extra(p, i, per):
         return (sum(counts[p, i]) - sum(counts[p, fifty])) / per
@@ -723,26 +757,17 @@ def report(r):
         (f"{refused:,} refused answers from a file, write calls at {baseline}, the most of "
          "any build", lambda: most_writes(before), None),
     ]
-    for title, rows in (("The measures it is held to:", targets),
-                        ("White space as files bring it, and one throw on musl (also "
-                         "--check):", r.shape_rows),
-                        (f"Against the program at {baseline}:", against)):
-        print()
-        print(title)
-        for what, figure, bound in rows:
-            print(target(what, figure, bound, cores))
-    if not r.smoke and counts:
-        print()
-        print(f"one refused answer, instructions: static build {per_refused[STATIC]:,.0f}, "
-              f"C static {per_refused[C_STATIC]:,.0f}")
-        print(f"musl build, instructions a byte: white space {per_white[MUSL]:.2f}, "
-              f"dropped word {per_byte[MUSL]:.2f}; static build: white space "
-              f"{per_white[STATIC]:.2f}, dropped word {per_byte[STATIC]:.2f}")
+    return per_refused, per_byte, per_white, targets, against
+
+
+def print_pairs(r):
+    """Every paired timing, with how busy the machine was."""
+    cores = os.cpu_count()
     print()
     print(f"Paired runs, A / B, the median of the turns' ratios [quartiles]; the rest of the "
           f"machine's busy processors during each pair (of {cores}; the wall clock holds "
           f"at most {IDLE * cores:.1f}):")
-    for (a, b, i), t in timed.items():
+    for (a, b, i), t in r.timed.items():
         print(f"{i}, {a} / {b}: CPU {t['cpu'][0]:.2f} [{t['cpu'][1]:.2f}-{t['cpu'][2]:.2f}] "
               f"({t['cpu us'][0]:.0f} against {t['cpu us'][1]:.0f} us), wall "
               f"{t['wall'][0]:.2f} [{t['wall'][1]:.2f}-{t['wall'][2]:.2f}] "
