@@ -78,12 +78,47 @@ export async function abrir(nome, executavel) {
   return puppeteer.launch({ browser: "firefox", executablePath: executavel, headless: true, timeout: ESPERA });
 }
 
+// What the page reported as an error and no case expected: an exception
+// nothing caught, or a line of console.error. Any of them fails the case
+// it came in; a wait stops at the first, rather than running out its time.
+const inesperados = [];
+const falhas = new WeakMap(); // tab -> a promise rejected at its first error
+
 // A new tab, whose waits are as long as a busy machine of two processors
-// may need; ctest's own limit stands behind them.
-export async function aba(navegador) {
+// may need; ctest's own limit stands behind them. Errors matched by one of
+// esperados are the case's to look at, in page.erros.
+export async function aba(navegador, { esperados = [] } = {}) {
   const page = await navegador.newPage();
   page.setDefaultTimeout(ESPERA);
+  page.erros = [];
+  let rejeitar;
+  const falha = new Promise((_, r) => {
+    rejeitar = r;
+  });
+  falha.catch(() => {}); // (told by the case, not as an unhandled rejection)
+  falhas.set(page, falha);
+  const notar = (texto) => {
+    if (esperados.some((e) => e.test(texto))) {
+      page.erros.push(texto);
+      return;
+    }
+    inesperados.push(texto);
+    rejeitar(new Error(texto));
+  };
+  page.on("pageerror", (e) => notar(`the page threw: ${e?.stack ?? e}`));
+  page.on("console", (m) => {
+    if (m.type() === "error") {
+      notar(`the page's console.error: ${m.text()}`);
+    }
+  });
   return page;
+}
+
+// The errors no case expected since the last call, as one message, or null.
+export function errosInesperados() {
+  const texto = inesperados.length === 0 ? null : inesperados.join("\n");
+  inesperados.length = 0;
+  return texto;
 }
 
 // The bytes, exit status and standard error of the host's own build for the
@@ -95,7 +130,10 @@ export function hospedeiro(programa, entrada) {
 
 // The page has run until it waits for a line or has ended.
 export async function parado(page) {
-  await page.waitForFunction(() => ["esperando", "terminado", "impossivel"].includes(document.documentElement.dataset.estado));
+  const estado = page.waitForFunction(() =>
+    ["esperando", "terminado", "impossivel"].includes(document.documentElement.dataset.estado),
+  );
+  await Promise.race([estado, falhas.get(page)]);
   return page.evaluate(() => document.documentElement.dataset.estado);
 }
 
@@ -158,18 +196,35 @@ export function contagens(saida) {
   return [...saida.matchAll(/Valor {2}(\d+) saiu:\t(\d+) vezes\n/g)].map((m) => Number(m[2]));
 }
 
-let falhas = 0;
+let falhados = 0;
 // Runs each case; a failure is told with the browser, and the rest go on.
+// With DADOS_WEB_PARAR set (as the mutation tool runs them), the first
+// failure ends the run.
 export async function caso(navegador, nome, corpo) {
+  errosInesperados();
   try {
     await corpo();
+    const erros = errosInesperados();
+    if (erros !== null) {
+      throw new Error(erros);
+    }
     console.log(`ok   ${navegador}: ${nome}`);
   } catch (e) {
-    falhas++;
+    falhados++;
     console.log(`FAIL ${navegador}: ${nome}\n${e.stack ?? e}`);
+    if (process.env.DADOS_WEB_PARAR) {
+      process.exit(1);
+    }
   }
 }
 
+// The run's exit status: 1 where a case failed or an error came outside
+// any case.
 export function resultado() {
-  return falhas === 0 ? 0 : 1;
+  const erros = errosInesperados();
+  if (erros !== null) {
+    console.log(`FAIL outside the cases\n${erros}`);
+    falhados++;
+  }
+  return falhados === 0 ? 0 : 1;
 }
