@@ -169,11 +169,13 @@ export async function colar(page, texto) {
 }
 
 // What the run wrote and how it ended, what the screen and the live region
-// show, and the chart's bars.
+// show, the screen's pieces ([class, text]), and the chart's bars where it
+// shows.
 export function sessao(page) {
   return page.evaluate(() => {
     const s = globalThis.dadosSessao;
-    const barras = [...document.querySelectorAll("#barras .barra")].map((g) => ({
+    const grafico = !document.getElementById("grafico").hidden;
+    const barras = [...document.querySelectorAll(grafico ? "#barras .barra" : "none")].map((g) => ({
       valor: g.querySelector(".valor").textContent,
       vezes: g.querySelector(".vezes").textContent,
       altura: Number(g.querySelector("rect").getAttribute("height")),
@@ -184,9 +186,10 @@ export function sessao(page) {
       tela: document.getElementById("tela").textContent,
       anuncio: document.getElementById("anuncio").textContent,
       estado: document.getElementById("estado").textContent,
-      grafico: !document.getElementById("grafico").hidden,
+      grafico,
       barras,
-      alternativa: [...document.querySelectorAll("#barras-texto li")].map((l) => l.textContent),
+      alternativa: [...document.querySelectorAll(grafico ? "#barras-texto li" : "none")].map((l) => l.textContent),
+      pedacos: [...document.getElementById("tela").children].map((e) => [e.className, e.textContent]),
     };
   });
 }

@@ -60,7 +60,28 @@ async function conferir(page, esperadoNaTela) {
     counts.map((n, v) => [String(v), String(n), n]),
   );
   assert.deepEqual(s.alternativa, await page.evaluate((c) => c.map((n, v) => TEXTOS.barra(v, n)), counts));
+  // The screen's pieces: the lines echoed as they were read, and what each
+  // descriptor wrote.
+  const deClasse = (c) => s.pedacos.filter((p) => p[0] === c).map((p) => p[1]).join("");
+  assert.equal(s.pedacos.map((p) => p[1]).join(""), s.tela);
+  assert.equal(deClasse("eco"), Buffer.from(entrada, "latin1").toString("utf8"));
+  assert.equal(deClasse("saida"), s.saida);
+  assert.equal(deClasse("erro"), s.erro);
   return { s, h };
+}
+
+// A module of the given sections' bytes (each [id, ...bytes], none longer
+// than 127), and a name as the module's bytes hold it.
+const modulo = (...secoes) => Buffer.from([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, ...secoes.flatMap(([id, ...b]) => [id, b.length, ...b])]);
+const nomeDe = (t) => [t.length, ...Buffer.from(t)];
+
+// The site copied, its two modules replaced by the one given, and served.
+async function outroSite(bytes) {
+  const pasta = mkdtempSync(join(temporaria, "site-"));
+  cpSync(site, pasta, { recursive: true });
+  writeFileSync(join(pasta, "dados.wasm"), bytes);
+  writeFileSync(join(pasta, "dados-asyncify.wasm"), bytes);
+  return servir({ "/": pasta });
 }
 
 // What the clipboard holds, pasted into a text area made for it.
@@ -167,6 +188,56 @@ await caso(nome, "2,000 lines pasted at once", async () => {
   const { page } = await pagina();
   assert.equal(await colar(page, `${linhas.join("\n")}\n`), "terminado");
   await conferir(page, tela);
+  await page.close();
+});
+
+await caso(nome, "a line as long as one read of the program's, a byte less and a byte more", async () => {
+  // The program asks for 128 KiB a read: the line's end comes in the same
+  // read, in the next one, or exactly fills the first.
+  const UMA_LEITURA = 128 * 1024;
+  for (const n of [UMA_LEITURA - 1, UMA_LEITURA, UMA_LEITURA + 1]) {
+    const longa = `${" ".repeat(n - 2)}2`;
+    const { page } = await pagina();
+    await page.$eval("#linha", (e, l) => {
+      e.value = l;
+    }, longa);
+    await page.keyboard.press("Enter");
+    await parado(page);
+    await digitar(page, "3");
+    await digitar(page, "5");
+    const { s } = await conferir(page);
+    assert.equal(await page.evaluate(() => globalThis.dadosSessao.entrada), `${longa}\n3\n5\n`, `a line of ${n} bytes`);
+    assert.deepEqual(contagens(s.saida), [0, 0, 0, 1, 0, 1]);
+    await page.close();
+  }
+});
+
+await caso(nome, "more than the program's 1 KiB of output between two reads: one piece on the screen", async () => {
+  // 50 answers on the line that gives their count: 50 prompts, and the
+  // report, written with no read between.
+  const linha = `50 ${Array.from({ length: 50 }, (_, k) => k % 6).join(" ")}`;
+  const { page } = await pagina();
+  assert.equal(await digitar(page, linha), "terminado");
+  const { s } = await conferir(page);
+  assert.ok(s.saida.length > 1024 + 36);
+  assert.deepEqual(
+    s.pedacos.map((p) => p[0]),
+    ["saida", "eco", "saida"],
+  );
+  await page.close();
+});
+
+await caso(nome, "a UTF-8 byte order mark before the first answer is skipped", async () => {
+  // The typical answers from the first that counts, "4": read with the
+  // mark as one word, it would be refused.
+  const respostas = TIPICA.slice(TIPICA.indexOf("\n") + 1);
+  const { page } = await pagina();
+  await colar(page, `\uFEFF${respostas}`);
+  const s = await sessao(page);
+  assert.equal(await page.evaluate(() => globalThis.dadosSessao.entrada), `\xEF\xBB\xBF${respostas}`);
+  assert.equal(s.saida, hospedeiro(host, respostas).saida);
+  assert.equal(s.erro, "");
+  assert.equal(s.estado, await page.evaluate(() => TEXTOS.terminou(0)));
   await page.close();
 });
 
@@ -371,15 +442,22 @@ await caso(nome, "the asyncify module where WebAssembly.Suspending is hidden", a
   await parado(page);
   await colar(page, TIPICA);
   await conferir(page, TIPICA_TELA);
+  // A run that stops early leaves through proc_exit, with its status.
+  await page.click("#nova");
+  await parado(page);
+  await digitar(page, "2");
+  await page.click("#terminar");
+  assert.equal(await parado(page), "terminado");
+  assert.equal((await conferir(page)).h.estado, 1);
   const wasm = servidor.pedidos.slice(inicio).filter((p) => p.endsWith(".wasm"));
   assert.deepEqual(wasm, ["/dados-asyncify.wasm"]);
   await page.close();
 });
 
 await caso(nome, "no WebAssembly at all, and a module asking for what the page lacks: a sentence each", async () => {
-  const aviso = async (page, esperado) => {
+  const aviso = async (page, esperado, ...args) => {
     assert.equal(await page.evaluate(() => document.documentElement.dataset.estado), "impossivel");
-    assert.equal(await page.$eval("#aviso", (e) => (e.hidden ? "" : e.textContent)), await page.evaluate(esperado));
+    assert.equal(await page.$eval("#aviso", (e) => (e.hidden ? "" : e.textContent)), await page.evaluate(esperado, ...args));
     assert.equal(await page.$eval("#terminal", (e) => e.hidden), true);
   };
   let { page } = await pagina(undefined, [
@@ -389,17 +467,47 @@ await caso(nome, "no WebAssembly at all, and a module asking for what the page l
   ]);
   await aviso(page, () => TEXTOS.sem_webassembly);
   await page.close();
-  // The site again, but a module that imports one function more.
-  const pasta = join(temporaria, "site");
-  cpSync(site, pasta, { recursive: true });
-  const nomeDe = (t) => [t.length, ...Buffer.from(t)];
-  const importacao = [1, ...nomeDe("wasi_snapshot_preview1"), ...nomeDe("sock_accept"), 0, 0];
-  const modulo = [0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, 1, 4, 1, 0x60, 0, 0, 2, importacao.length, ...importacao];
-  writeFileSync(join(pasta, "dados.wasm"), Buffer.from(modulo));
-  const outro = await servir({ "/": pasta });
-  ({ page } = await pagina(`${outro.url}/`));
-  await aviso(page, () => TEXTOS.falta_funcao("wasi_snapshot_preview1.sock_accept"));
-  await page.close();
+  // The site again, but a module that imports what the page lacks: a call
+  // it has not, a call it has from another module, one not as a function.
+  const funcao = [0, 0];
+  const memoria = [2, 0, 1];
+  for (const [de, nome, tipo] of [
+    ["wasi_snapshot_preview1", "sock_accept", funcao],
+    ["env", "fd_write", funcao],
+    ["wasi_snapshot_preview1", "fd_write", memoria],
+  ]) {
+    const outro = await outroSite(modulo([1, 1, 0x60, 0, 0], [2, 1, ...nomeDe(de), ...nomeDe(nome), ...tipo]));
+    ({ page } = await pagina(`${outro.url}/`));
+    await aviso(page, (f) => TEXTOS.falta_funcao(f), `${de}.${nome}`);
+    await page.close();
+    await outro.fechar();
+  }
+});
+
+await caso(nome, "a module that traps, on JSPI and on asyncify: the run ends with no status, the trap told", async () => {
+  // _start is unreachable; the memory is exported, as asyncify's path needs.
+  const outro = await outroSite(
+    modulo(
+      [1, 1, 0x60, 0, 0],
+      [3, 1, 0],
+      [5, 1, 0, 1],
+      [7, 2, ...nomeDe("memory"), 2, 0, ...nomeDe("_start"), 0, 0],
+      [10, 1, 3, 0, 0x00, 0x0b],
+    ),
+  );
+  for (const antes of [[], [semJspi]]) {
+    const page = await aba(navegador, { esperados: [/unreachable/i] });
+    for (const f of antes) {
+      await page.evaluateOnNewDocument(f);
+    }
+    await page.goto(`${outro.url}/`);
+    assert.equal(await parado(page), "terminado");
+    const s = await sessao(page);
+    assert.equal(s.estado, await page.evaluate(() => TEXTOS.terminou(null)));
+    assert.equal(s.grafico, false);
+    assert.equal(page.erros.length, 1, page.erros.join("\n"));
+    await page.close();
+  }
   await outro.fechar();
 });
 
