@@ -202,8 +202,13 @@ export function contagens(saida) {
 let falhados = 0;
 // Runs each case; a failure is told with the browser, and the rest go on.
 // With DADOS_WEB_PARAR set (as the mutation tool runs them), the first
-// failure ends the run.
+// failure ends the run; DADOS_WEB_PULAR, a regular expression, names cases
+// to skip.
 export async function caso(navegador, nome, corpo) {
+  if (process.env.DADOS_WEB_PULAR && new RegExp(process.env.DADOS_WEB_PULAR).test(nome)) {
+    console.log(`skip ${navegador}: ${nome}`);
+    return;
+  }
   errosInesperados();
   try {
     await corpo();
