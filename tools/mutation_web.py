@@ -355,7 +355,7 @@ def main():
     if not (build / "web/wasi.js").exists() or not (build / "host/dados").exists():
         sys.exit(f"mutation_web.py: no built site in {build}: cmake --preset web && "
                  "cmake --build --preset web")
-    tracked = subprocess.run(["git", "ls-files", "web", "tests/web", "tests/e2e"], cwd=ROOT,
+    tracked = subprocess.run(["git", "ls-files"], cwd=ROOT,
                              check=True, capture_output=True, text=True).stdout.split()
     work = Path(tempfile.mkdtemp(prefix="dados-mutation-web-", dir=args.work))
     try:
