@@ -471,14 +471,14 @@ await caso(nome, "no WebAssembly at all, and a module asking for what the page l
   // it has not, a call it has from another module, one not as a function.
   const funcao = [0, 0];
   const memoria = [2, 0, 1];
-  for (const [de, nome, tipo] of [
+  for (const [de, chamada, tipo] of [
     ["wasi_snapshot_preview1", "sock_accept", funcao],
     ["env", "fd_write", funcao],
     ["wasi_snapshot_preview1", "fd_write", memoria],
   ]) {
-    const outro = await outroSite(modulo([1, 1, 0x60, 0, 0], [2, 1, ...nomeDe(de), ...nomeDe(nome), ...tipo]));
+    const outro = await outroSite(modulo([1, 1, 0x60, 0, 0], [2, 1, ...nomeDe(de), ...nomeDe(chamada), ...tipo]));
     ({ page } = await pagina(`${outro.url}/`));
-    await aviso(page, (f) => TEXTOS.falta_funcao(f), `${de}.${nome}`);
+    await aviso(page, (f) => TEXTOS.falta_funcao(f), `${de}.${chamada}`);
     await page.close();
     await outro.fechar();
   }
