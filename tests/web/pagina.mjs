@@ -496,7 +496,8 @@ await caso(nome, "a module that traps, on JSPI and on asyncify: the run ends wit
     ),
   );
   for (const antes of [[], [semJspi]]) {
-    const page = await aba(navegador, { esperados: [/unreachable/i] });
+    // (Firefox's BiDi tells an Error logged as the text JSHandle@object.)
+    const page = await aba(navegador, { esperados: [/unreachable|^the page's console.error: JSHandle@object$/] });
     for (const f of antes) {
       await page.evaluateOnNewDocument(f);
     }
