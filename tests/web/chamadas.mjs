@@ -2,7 +2,9 @@
 // The page's WASI calls in Node, over a memory of the test's own and a
 // console that notes what it is asked: the descriptors, the buffers and the
 // answers the release module never meets in a browser (another descriptor,
-// a read or a write over several buffers, the status of each descriptor).
+// a read or a write over several buffers, the status of each descriptor),
+// and the page's side of asyncify's protocol, whose stack no browser test
+// can see.
 //
 // usage: node chamadas.mjs
 import assert from "node:assert/strict";
@@ -174,4 +176,84 @@ test("caminho: JSPI where the browser has both its halves, asyncify otherwise", 
   assert.equal(caminho({ promising: f }), "asyncify");
   assert.equal(caminho({}), "asyncify");
   assert.equal(caminho(undefined), null);
+});
+
+// A module as binaryen's asyncify makes it, played by the test: _start reads
+// the given number of times into one buffer, then exits with the status
+// (or returns, for 0). A read the page must wait for unwinds _start, as
+// the instrumented code would, and the page's rewind calls it again down to
+// the same read.
+function asyncificado(leituras, estado) {
+  const memoria = new WebAssembly.Memory({ initial: 2 });
+  const visto = { partidas: 0, pilhas: [], lidos: [] };
+  let importadas = null;
+  let fase = 0; // 0: running, 1: unwinding, 2: rewinding
+  let k = 0; // a local of _start, which the unwind keeps
+  const exports = {
+    memory: memoria,
+    _start() {
+      visto.partidas++;
+      for (; k < leituras; k++) {
+        const r = importadas.fd_read(0, 16, 1, 8);
+        if (fase === 1) {
+          return;
+        }
+        assert.equal(fase, 0, "the rewind stopped at the read");
+        const n = new DataView(memoria.buffer).getUint32(8, true);
+        visto.lidos.push([r, Buffer.from(new Uint8Array(memoria.buffer, 100, n)).toString("latin1")]);
+      }
+      if (estado !== 0) {
+        importadas.proc_exit(estado);
+      }
+    },
+    asyncify_start_unwind(p) {
+      assert.equal(fase, 0);
+      const v = new DataView(memoria.buffer);
+      visto.pilhas.push([p, v.getUint32(p, true), v.getUint32(p + 4, true), memoria.buffer.byteLength]);
+      fase = 1;
+    },
+    asyncify_stop_unwind() {
+      assert.equal(fase, 1);
+      fase = 0;
+    },
+    asyncify_start_rewind(p) {
+      assert.equal(fase, 0);
+      assert.equal(p, visto.pilhas[visto.pilhas.length - 1][0]);
+      fase = 2;
+    },
+    asyncify_stop_rewind() {
+      assert.equal(fase, 2);
+      fase = 0;
+    },
+    asyncify_get_state: () => fase,
+  };
+  const falso = {
+    async instantiate(modulo, imports) {
+      assert.equal(modulo, "o módulo");
+      importadas = imports.wasi_snapshot_preview1;
+      new DataView(memoria.buffer).setUint32(16, 100, true);
+      new DataView(memoria.buffer).setUint32(20, 64, true);
+      return { exports };
+    },
+  };
+  return { falso, visto };
+}
+
+test("asyncify: each wait unwinds _start and rewinds it to the same read; the run's status is proc_exit's, or 0", async () => {
+  for (const estado of [0, 1]) {
+    const { falso, visto } = asyncificado(4, estado);
+    // Lines that wait, one there at once, then the end of the input.
+    const respostas = [Promise.resolve(Buffer.from("2\n")), Buffer.from("3\n"), Promise.resolve(Buffer.from("5\n")), new Uint8Array(0)];
+    const consola = { ler: () => respostas.shift(), escrever() {} };
+    assert.equal(await carregar(falso).executar("o módulo", "asyncify", consola), estado);
+    assert.deepEqual(visto.lidos, [[0, "2\n"], [0, "3\n"], [0, "5\n"], [0, ""]]);
+    assert.equal(visto.partidas, 3);
+    // The stack in a page of its own past the module's two: its bounds are
+    // the page's, less the two words that hold them.
+    const PAGINA = 65536;
+    assert.deepEqual(visto.pilhas, [
+      [2 * PAGINA, 2 * PAGINA + 8, 3 * PAGINA, 3 * PAGINA],
+      [2 * PAGINA, 2 * PAGINA + 8, 3 * PAGINA, 3 * PAGINA],
+    ]);
+  }
 });
