@@ -20,11 +20,13 @@ There is no object file to compare, so no mutant is set aside as
 equivalent: each survivor is read and classed by hand.
 
 usage: mutation_web.py [--build build-web] [--workers N] [--file web/X.js ...]
-                       [--list] [--json OUT] [--count N]
+                       [--list] [--json OUT] [--again OUT] [--count N]
 
 --build is a web preset's build folder (cmake --preset web && cmake --build
 --preset web first): its site, the host program and the one-file page's
-maker are taken from there. Nothing is changed in the tree this runs from.
+maker are taken from there. --again runs only the survivors of an earlier
+--json, against the tests as they now stand. Nothing is changed in the tree
+this runs from.
 """
 import argparse
 import concurrent.futures
@@ -341,11 +343,16 @@ def main():
     parser.add_argument("--list", action="store_true")
     parser.add_argument("--json", type=Path)
     parser.add_argument("--count", type=int, default=30, help="inputs of the differential")
+    parser.add_argument("--again", type=Path, help="the survivors of this earlier --json only")
     parser.add_argument("--work", type=Path)
     args = parser.parse_args()
     files = args.files or FILES
     sources = {f: (ROOT / f).read_text(encoding="utf-8") for f in files}
     mutants = [m for f in files for m in mutants_of(f, sources[f])]
+    if args.again:
+        again = {f"{r['file']}:{r['start']}:{r['end']}:{r['text']}"
+                 for r in json.loads(args.again.read_text()) if r["state"] == "survived"}
+        mutants = [m for m in mutants if m.key() in again]
     if args.list:
         for m in mutants:
             print(f"{m.file}:{m.line}: {m.what}")
