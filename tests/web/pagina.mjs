@@ -54,10 +54,11 @@ async function conferir(page, esperadoNaTela) {
   assert.equal(s.estado, await page.evaluate((e) => TEXTOS.terminou(e), h.estado));
   const counts = h.estado === 0 ? contagens(h.saida) : [];
   assert.equal(s.grafico, counts.length > 0);
+  // The tallest bar 150 units high, the others in proportion.
   const maior = Math.max(1, ...counts);
   assert.deepEqual(
-    s.barras.map((b) => [b.valor, b.vezes, Math.round((b.altura * maior) / 150)]),
-    counts.map((n, v) => [String(v), String(n), n]),
+    s.barras.map((b) => [b.valor, b.vezes, Math.round(b.altura * 1e6) / 1e6]),
+    counts.map((n, v) => [String(v), String(n), Math.round(((150 * n) / maior) * 1e6) / 1e6]),
   );
   assert.deepEqual(s.alternativa, await page.evaluate((c) => c.map((n, v) => TEXTOS.barra(v, n)), counts));
   // The screen's pieces: the lines echoed as they were read, and what each
@@ -68,6 +69,49 @@ async function conferir(page, esperadoNaTela) {
   assert.equal(deClasse("saida"), s.saida);
   assert.equal(deClasse("erro"), s.erro);
   return { s, h };
+}
+
+// The chart's layout, in its own units: the bars in equal slots across the
+// whole width, each centred in its slot and standing on the base line that
+// runs under all of them; its count above it and its value below the line,
+// each centred on it; nothing outside the drawing.
+async function desenhoDoGrafico(page) {
+  const g = await page.evaluate(() => {
+    const svg = document.getElementById("barras");
+    const caixa = (e) => {
+      const b = e.getBBox();
+      return { x: b.x, y: b.y, w: b.width, h: b.height };
+    };
+    const linha = svg.querySelector("line");
+    return {
+      vista: svg.getAttribute("viewBox").split(" ").map(Number),
+      linha: linha === null ? null : ["x1", "y1", "x2", "y2"].map((a) => Number(linha.getAttribute(a))),
+      barras: [...svg.querySelectorAll(".barra")].map((b) => ({
+        barra: caixa(b.querySelector("rect")),
+        vezes: caixa(b.querySelector(".vezes")),
+        valor: caixa(b.querySelector(".valor")),
+      })),
+    };
+  });
+  const [vx, vy, vw, vh] = g.vista;
+  const perto = (a, b, folga, o) => assert.ok(Math.abs(a - b) <= folga, `${o}: ${a} where ${b} (±${folga})`);
+  const dentro = (c, o) => assert.ok(c.x >= vx && c.y >= vy && c.x + c.w <= vx + vw && c.y + c.h <= vy + vh, `${o} outside the drawing`);
+  assert.ok(g.linha !== null, "no base line");
+  const [x1, y1, x2, y2] = g.linha;
+  assert.deepEqual([x1, x2, y1 === y2], [vx, vx + vw, true], "the base line spans the drawing");
+  const vaga = vw / g.barras.length;
+  g.barras.forEach(({ barra, vezes, valor }, i) => {
+    const meio = vx + (i + 0.5) * vaga;
+    perto(barra.x + barra.w / 2, meio, 1e-6, `bar ${i}'s centre`);
+    assert.ok(barra.w > 0 && barra.w < vaga, `bar ${i}: ${barra.w} wide in a slot of ${vaga}`);
+    perto(barra.y + barra.h, y1, 1e-6, `bar ${i}'s foot`);
+    perto(vezes.x + vezes.w / 2, meio, 0.75, `count ${i}'s centre`);
+    perto(valor.x + valor.w / 2, meio, 0.75, `value ${i}'s centre`);
+    assert.ok(vezes.y + vezes.h <= barra.y, `count ${i} reaches into its bar`);
+    assert.ok(valor.y >= y1, `value ${i} above the base line`);
+    dentro(vezes, `count ${i}`);
+    dentro(valor, `value ${i}`);
+  });
 }
 
 // A module of the given sections' bytes (each [id, ...bytes], none longer
@@ -118,6 +162,7 @@ await caso(nome, "the typical session typed key by key, its chart, its copy and 
   const { page, pedidos } = await pagina();
   await tipicaDigitada(page);
   const { s } = await conferir(page, TIPICA_TELA);
+  await desenhoDoGrafico(page);
   assert.deepEqual(pedidos.filter((u) => !u.startsWith(`${servidor.url}/`) && !u.startsWith("data:")), []);
   assert.equal(await page.evaluate(() => globalThis.dadosSessao.entrada), TIPICA);
   const relatorio = linhasDe(s.saida.slice(s.saida.indexOf("Valor")));
