@@ -17,12 +17,13 @@ const TIPOS = {
 };
 
 // Serves each folder under its prefix ("/" for the site); remembers every
-// path asked for.
-export async function servir(pastas) {
+// path asked for. Where reter(path) gives a promise, the answer waits for it.
+export async function servir(pastas, { reter = () => undefined } = {}) {
   const pedidos = [];
-  const servidor = createServer((req, res) => {
+  const servidor = createServer(async (req, res) => {
     const caminho = decodeURIComponent(new URL(req.url, "http://x").pathname);
     pedidos.push(caminho);
+    await reter(caminho);
     const prefixo = Object.keys(pastas)
       .filter((p) => caminho.startsWith(p))
       .sort((a, b) => b.length - a.length)[0];

@@ -61,6 +61,11 @@ async function conferir(page, esperadoNaTela) {
     counts.map((n, v) => [String(v), String(n), Math.round(((150 * n) / maior) * 1e6) / 1e6]),
   );
   assert.deepEqual(s.alternativa, await page.evaluate((c) => c.map((n, v) => TEXTOS.barra(v, n)), counts));
+  // The run over: no field to type in, no input to end.
+  assert.deepEqual(
+    await page.evaluate(() => [document.getElementById("entrada").hidden, document.getElementById("terminar").disabled]),
+    [true, true],
+  );
   // The screen's pieces: the lines echoed as they were read, and what each
   // descriptor wrote.
   const deClasse = (c) => s.pedacos.filter((p) => p[0] === c).map((p) => p[1]).join("");
@@ -87,7 +92,10 @@ async function desenhoDoGrafico(page) {
       vista: svg.getAttribute("viewBox").split(" ").map(Number),
       linha: linha === null ? null : ["x1", "y1", "x2", "y2"].map((a) => Number(linha.getAttribute(a))),
       barras: [...svg.querySelectorAll(".barra")].map((b) => ({
-        barra: caixa(b.querySelector("rect")),
+        // (Firefox gives a bar of no height no box: its attributes, then.)
+        barra: Object.fromEntries(
+          [["x", "x"], ["y", "y"], ["w", "width"], ["h", "height"]].map(([k, a]) => [k, Number(b.querySelector("rect").getAttribute(a))]),
+        ),
         vezes: caixa(b.querySelector(".vezes")),
         valor: caixa(b.querySelector(".valor")),
       })),
@@ -113,6 +121,20 @@ async function desenhoDoGrafico(page) {
     dentro(valor, `value ${i}`);
   });
 }
+
+// The states the page has been in since it was opened, in order (each
+// once, where it was set again as it stood): set up before the page's own
+// scripts run.
+function estados() {
+  globalThis.estadosAntes = [];
+  new MutationObserver((mudancas) => {
+    globalThis.estadosAntes.push(...mudancas.map((m) => m.oldValue));
+  }).observe(document, { subtree: true, attributeFilter: ["data-estado"], attributeOldValue: true });
+}
+const estadosVistos = async (page) =>
+  (await page.evaluate(() => [...globalThis.estadosAntes, document.documentElement.dataset.estado])).filter(
+    (e, i, todos) => e !== todos[i - 1],
+  );
 
 // A module of the given sections' bytes (each [id, ...bytes], none longer
 // than 127), and a name as the module's bytes hold it.
@@ -159,10 +181,23 @@ async function tipicaDigitada(page) {
 }
 
 await caso(nome, "the typical session typed key by key, its chart, its copy and what is announced", async () => {
-  const { page, pedidos } = await pagina();
+  const { page, pedidos } = await pagina(undefined, [estados]);
+  assert.deepEqual(
+    await page.evaluate(() => [
+      document.title === TEXTOS.titulo,
+      [...document.querySelectorAll("[data-texto]")].filter((e) => e.textContent !== TEXTOS[e.dataset.texto]).map((e) => e.dataset.texto),
+      [...document.querySelectorAll("[data-rotulo]")].filter((e) => e.getAttribute("aria-label") !== TEXTOS[e.dataset.rotulo]).map((e) => e.dataset.rotulo),
+    ]),
+    [true, [], []],
+    "the title, the texts and the names the page's elements ask for",
+  );
   await tipicaDigitada(page);
   const { s } = await conferir(page, TIPICA_TELA);
   await desenhoDoGrafico(page);
+  // Each line typed sets the program running until it waits again or ends.
+  const linhas = linhasDe(TIPICA).length;
+  const vezes = (n, a) => Array.from({ length: n }, () => a).flat();
+  assert.deepEqual(await estadosVistos(page), ["carregando", "esperando", ...vezes(linhas - 1, ["executando", "esperando"]), "executando", "terminado"]);
   assert.deepEqual(pedidos.filter((u) => !u.startsWith(`${servidor.url}/`) && !u.startsWith("data:")), []);
   assert.equal(await page.evaluate(() => globalThis.dadosSessao.entrada), TIPICA);
   const relatorio = linhasDe(s.saida.slice(s.saida.indexOf("Valor")));
@@ -187,9 +222,13 @@ await caso(nome, "the typical session typed key by key, its chart, its copy and 
   // A new run starts afresh; the same answers pasted at once show as typed.
   await page.click("#nova");
   await parado(page);
-  assert.equal((await sessao(page)).tela, "Entre com o numero de lançamentos:\t");
+  assert.deepEqual(
+    await page.evaluate(() => ["tela", "estado", "copia"].map((id) => document.getElementById(id).textContent)),
+    ["Entre com o numero de lançamentos:\t", "", ""],
+  );
   await colar(page, TIPICA);
   await conferir(page, TIPICA_TELA);
+  assert.deepEqual((await estadosVistos(page)).slice(-5), ["terminado", "carregando", "esperando", "executando", "terminado"]);
   await page.close();
 });
 
@@ -206,7 +245,43 @@ await caso(nome, "refused answers, words that are no number, several answers on 
       "Valor  0 saiu:\t0 vezes\nValor  1 saiu:\t0 vezes\nValor  2 saiu:\t1 vezes\nValor  3 saiu:\t0 vezes\n" +
       "Valor  4 saiu:\t0 vezes\nValor  5 saiu:\t0 vezes\nValor  6 saiu:\t2 vezes\n",
   );
+  // The live region: the report's seven lines and how the run ended.
+  const s = await sessao(page);
+  assert.equal(s.anuncio, [...linhasDe(s.saida.slice(s.saida.indexOf("Valor"))), s.estado].join("\n"));
   await page.close();
+});
+
+await caso(nome, "a paste into a line begun goes in at the cursor", async () => {
+  const { page } = await pagina();
+  await page.type("#linha", "2y");
+  await page.keyboard.press("ArrowLeft");
+  await colar(page, "\n3\n5 ");
+  assert.equal(await page.$eval("#linha", (e) => e.value), "5 y");
+  await digitar(page, "");
+  await conferir(page);
+  assert.equal(await page.evaluate(() => globalThis.dadosSessao.entrada), "2\n3\n5 y\n");
+  await page.close();
+});
+
+await caso(nome, "a line typed while the program loads is its first answer", async () => {
+  let soltar;
+  const retido = new Promise((r) => {
+    soltar = r;
+  });
+  const lento = await servir({ "/": site }, { reter: (c) => (c.endsWith(".wasm") ? retido : undefined) });
+  const page = await aba(navegador);
+  await page.goto(`${lento.url}/`);
+  await page.type("#linha", "2");
+  await page.keyboard.press("Enter");
+  assert.equal(await page.evaluate(() => document.documentElement.dataset.estado), "carregando");
+  soltar();
+  assert.equal(await parado(page), "esperando");
+  await digitar(page, "3");
+  await digitar(page, "5");
+  await conferir(page);
+  assert.equal(await page.evaluate(() => globalThis.dadosSessao.entrada), "2\n3\n5\n");
+  await page.close();
+  await lento.fechar();
 });
 
 await caso(nome, "2,000 lines pasted at once", async () => {
@@ -300,12 +375,18 @@ await caso(nome, "Backspace and the cursor keys edit the line; Ctrl-D ends the i
     await page.keyboard.press("KeyD");
     await page.keyboard.up("Control");
   };
+  // The browser's own Ctrl-D (a bookmark) is kept from it, at any line.
+  await page.evaluate(() => {
+    globalThis.impedidos = [];
+    document.addEventListener("keydown", (e) => e.key.toLowerCase() === "d" && globalThis.impedidos.push(e.defaultPrevented));
+  });
   await ctrlD();
   assert.equal(await page.$eval("#linha", (e) => e.value), "3");
   assert.equal(await page.evaluate(() => document.documentElement.dataset.estado), "esperando");
   await page.keyboard.press("Backspace");
   await ctrlD();
   assert.equal(await parado(page), "terminado");
+  assert.deepEqual(await page.evaluate(() => globalThis.impedidos), [true, true]);
   const p1 = "Entre com o resultado do lance  1:\t";
   const { s, h } = await conferir(page, `Entre com o numero de lançamentos:\t2\n${p1}15\n${p1}\n${await page.evaluate(() => globalThis.dadosSessao.erro)}`);
   assert.equal(h.estado, 1);
@@ -503,7 +584,10 @@ await caso(nome, "no WebAssembly at all, and a module asking for what the page l
   const aviso = async (page, esperado, ...args) => {
     assert.equal(await page.evaluate(() => document.documentElement.dataset.estado), "impossivel");
     assert.equal(await page.$eval("#aviso", (e) => (e.hidden ? "" : e.textContent)), await page.evaluate(esperado, ...args));
-    assert.equal(await page.$eval("#terminal", (e) => e.hidden), true);
+    assert.deepEqual(
+      await page.evaluate(() => ["#terminal", ".botoes", "#dica"].map((q) => document.querySelector(q).hidden)),
+      [true, true, true],
+    );
   };
   let { page } = await pagina(undefined, [
     () => {
