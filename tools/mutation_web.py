@@ -248,7 +248,7 @@ class Copy:
     """A copy of the tracked tree and of the built site, with its own
     temporary folder, where the browser's profiles go too."""
 
-    def __init__(self, work, index, build, files):
+    def __init__(self, work, index, build, files, modules):
         self.root = work / f"copy{index}"
         self.tmp = self.root / "tmp"
         self.build = build
@@ -256,7 +256,7 @@ class Copy:
             dest = self.root / "tree" / f
             dest.parent.mkdir(parents=True, exist_ok=True)
             shutil.copy2(ROOT / f, dest)
-        (self.root / "tree/tests/web/node_modules").symlink_to(ROOT / "tests/web/node_modules")
+        (self.root / "tree/tests/web/node_modules").symlink_to(modules)
         self.site = self.root / "site"
         shutil.copytree(build / "web", self.site)
         self.tmp.mkdir()
@@ -315,16 +315,20 @@ class Copy:
         deadline = time.monotonic() + timeout
         try:
             for cmd in self.commands(name, count):
-                p = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                                     env=env, start_new_session=True)
-                try:
-                    out, _ = p.communicate(timeout=max(1, deadline - time.monotonic()))
-                except subprocess.TimeoutExpired:
-                    os.killpg(p.pid, signal.SIGKILL)
-                    p.communicate()
-                    return "hang", ""
+                # Into a file, not a pipe: a browser's helper that outlives
+                # the test would hold a pipe open.
+                log = self.root / "log"
+                with open(log, "wb") as out:
+                    p = subprocess.Popen(cmd, stdout=out, stderr=subprocess.STDOUT, env=env,
+                                         start_new_session=True)
+                    try:
+                        p.wait(timeout=max(1, deadline - time.monotonic()))
+                    except subprocess.TimeoutExpired:
+                        os.killpg(p.pid, signal.SIGKILL)
+                        p.wait()
+                        return "hang", ""
                 if p.returncode != 0:
-                    text = out.decode(errors="replace")
+                    text = log.read_text(errors="replace")
                     fail = next((ln for ln in text.splitlines() if ln.startswith("FAIL")),
                                 text.strip().splitlines()[-1] if text.strip() else "")
                     return "killed", f"{Path(cmd[1]).name}: {fail}"
@@ -366,7 +370,11 @@ def main():
                              check=True, capture_output=True, text=True).stdout.split()
     work = Path(tempfile.mkdtemp(prefix="dados-mutation-web-", dir=args.work))
     try:
-        copies = [Copy(work, i, build, tracked) for i in range(args.workers)]
+        # The npm packages copied once, so that an npm ci in the tree
+        # meanwhile leaves the run alone.
+        modules = work / "node_modules"
+        shutil.copytree(ROOT / "tests/web/node_modules", modules, symlinks=True)
+        copies = [Copy(work, i, build, tracked, modules) for i in range(args.workers)]
         print(f"{len(mutants)} mutants in {', '.join(files)}; the unmutated page first", flush=True)
         start = time.monotonic()
         state, said = copies[0].run("web/wasi.js", args.count, 900)
