@@ -362,7 +362,7 @@ await caso(nome, "a UTF-8 byte order mark before the first answer is skipped", a
 });
 
 await caso(nome, "Backspace and the cursor keys edit the line; Ctrl-D ends the input only at an empty line", async () => {
-  const { page } = await pagina();
+  const { page } = await pagina(undefined, [estados]);
   await page.type("#linha", "9");
   await page.keyboard.press("Backspace");
   await digitar(page, "2");
@@ -387,6 +387,7 @@ await caso(nome, "Backspace and the cursor keys edit the line; Ctrl-D ends the i
   await ctrlD();
   assert.equal(await parado(page), "terminado");
   assert.deepEqual(await page.evaluate(() => globalThis.impedidos), [true, true]);
+  assert.deepEqual((await estadosVistos(page)).slice(-3), ["esperando", "executando", "terminado"]);
   const p1 = "Entre com o resultado do lance  1:\t";
   const { s, h } = await conferir(page, `Entre com o numero de lançamentos:\t2\n${p1}15\n${p1}\n${await page.evaluate(() => globalThis.dadosSessao.erro)}`);
   assert.equal(h.estado, 1);
@@ -403,6 +404,13 @@ await caso(nome, "the button ends the input, after the line in the field", async
   const { h } = await conferir(page);
   assert.equal(h.estado, 1);
   assert.equal(await page.evaluate(() => globalThis.dadosSessao.entrada), "3\n1\n");
+  // Where the browser refuses the clipboard, the page says what to do.
+  await page.evaluate(() => {
+    navigator.clipboard.writeText = () => Promise.reject(new DOMException("no", "NotAllowedError"));
+  });
+  await page.click("#copiar");
+  await page.waitForFunction(() => document.getElementById("copia").textContent !== "");
+  assert.equal(await page.$eval("#copia", (e) => e.textContent), await page.evaluate(() => TEXTOS.nao_copiada));
   await page.close();
 });
 
