@@ -13,8 +13,8 @@ import { basename } from "node:path";
 
 const eu = basename(process.argv[1] ?? "dados-wasi.mjs");
 
-function parar(motivo) {
-  process.stderr.write(`${eu}: ${motivo}\n`);
+function parar(mensagem) {
+  process.stderr.write(`${eu}: ${mensagem}\n`);
   process.exit(126);
 }
 

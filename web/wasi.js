@@ -17,7 +17,7 @@ const Wasi = (() => {
   const DIREITO_ESCREVER = 1n << 6n;
 
   // proc_exit ends the run from inside the module: thrown through it.
-  class Saida {
+  class Encerramento {
     constructor(estado) {
       this.estado = estado;
     }
@@ -106,7 +106,7 @@ const Wasi = (() => {
         return 0;
       },
       proc_exit(estado) {
-        throw new Saida(estado);
+        throw new Encerramento(estado);
       },
     };
   }
@@ -123,7 +123,7 @@ const Wasi = (() => {
 
   // The run's status: proc_exit's, or 0 where _start returned.
   function estadoDe(e) {
-    if (e instanceof Saida) {
+    if (e instanceof Encerramento) {
       return e.estado;
     }
     throw e;
@@ -149,14 +149,16 @@ const Wasi = (() => {
   const DESENROLANDO = 1;
   async function comAsyncify(modulo, consola) {
     let memoria = null;
-    let x = null;
+    let exportados = null;
+    // Where the unwound stack is kept, once the module is instantiated.
+    let pilha = 0;
     const c = chamadas(consola, () => memoria);
     const ler = c.fd_read;
     let pendente = null;
     let resultado = 0;
     c.fd_read = (...args) => {
       if (pendente !== null) {
-        x.asyncify_stop_rewind();
+        exportados.asyncify_stop_rewind();
         pendente = null;
         return resultado;
       }
@@ -167,25 +169,25 @@ const Wasi = (() => {
       pendente = r.then((valor) => {
         resultado = valor;
       });
-      x.asyncify_start_unwind(pilha);
+      exportados.asyncify_start_unwind(pilha);
       return 0;
     };
     const instancia = await WebAssembly.instantiate(modulo, { wasi_snapshot_preview1: c });
-    x = instancia.exports;
-    memoria = x.memory;
+    exportados = instancia.exports;
+    memoria = exportados.memory;
     // The unwound stack is kept in a page of its own, past all the module
     // uses: its allocator grows the memory from wherever it ends.
-    const pilha = memoria.grow(1) * 65536;
+    pilha = memoria.grow(1) * 65536;
     const v = new DataView(memoria.buffer);
     v.setUint32(pilha, pilha + 8, true);
     v.setUint32(pilha + 4, pilha + 65536, true);
     try {
-      x._start();
-      while (x.asyncify_get_state() === DESENROLANDO) {
-        x.asyncify_stop_unwind();
+      exportados._start();
+      while (exportados.asyncify_get_state() === DESENROLANDO) {
+        exportados.asyncify_stop_unwind();
         await pendente;
-        x.asyncify_start_rewind(pilha);
-        x._start();
+        exportados.asyncify_start_rewind(pilha);
+        exportados._start();
       }
       return 0;
     } catch (e) {
@@ -208,5 +210,6 @@ const Wasi = (() => {
     return via === "jspi" ? comJspi(modulo, consola) : comAsyncify(modulo, consola);
   }
 
-  return { caminho, faltando, executar };
+  // (chamadas for the unit test of the calls over a memory of its own.)
+  return { caminho, faltando, executar, chamadas };
 })();

@@ -20,12 +20,13 @@ const TIPOS = {
 };
 
 // Serves each folder under its prefix ("/" for the site); remembers every
-// path asked for.
-export async function servir(pastas) {
+// path asked for. Where reter(path) gives a promise, the answer waits for it.
+export async function servir(pastas, { reter = () => undefined } = {}) {
   const pedidos = [];
-  const servidor = createServer((req, res) => {
+  const servidor = createServer(async (req, res) => {
     const caminho = decodeURIComponent(new URL(req.url, "http://x").pathname);
     pedidos.push(caminho);
+    await reter(caminho);
     const prefixo = Object.keys(pastas)
       .filter((p) => caminho.startsWith(p))
       .sort((a, b) => b.length - a.length)[0];
@@ -81,12 +82,47 @@ export async function abrir(nome, executavel) {
   return puppeteer.launch({ browser: "firefox", executablePath: executavel, headless: true, timeout: ESPERA });
 }
 
+// What the page reported as an error and no case expected: an exception
+// nothing caught, or a line of console.error. Any of them fails the case
+// it came in; a wait stops at the first, rather than running out its time.
+const inesperados = [];
+const falhas = new WeakMap(); // tab -> a promise rejected at its first error
+
 // A new tab, whose waits are as long as a busy machine of two processors
-// may need; ctest's own limit stands behind them.
-export async function aba(navegador) {
+// may need; ctest's own limit stands behind them. Errors matched by one of
+// esperados are the case's to look at, in page.erros.
+export async function aba(navegador, { esperados = [] } = {}) {
   const page = await navegador.newPage();
   page.setDefaultTimeout(ESPERA);
+  page.erros = [];
+  let rejeitar;
+  const falha = new Promise((_, r) => {
+    rejeitar = r;
+  });
+  falha.catch(() => {}); // (told by the case, not as an unhandled rejection)
+  falhas.set(page, falha);
+  const notar = (texto) => {
+    if (esperados.some((e) => e.test(texto))) {
+      page.erros.push(texto);
+      return;
+    }
+    inesperados.push(texto);
+    rejeitar(new Error(texto));
+  };
+  page.on("pageerror", (e) => notar(`the page threw: ${e?.stack ?? e}`));
+  page.on("console", (m) => {
+    if (m.type() === "error") {
+      notar(`the page's console.error: ${m.text()}`);
+    }
+  });
   return page;
+}
+
+// The errors no case expected since the last call, as one message, or null.
+export function errosInesperados() {
+  const texto = inesperados.length === 0 ? null : inesperados.join("\n");
+  inesperados.length = 0;
+  return texto;
 }
 
 // The bytes, exit status and standard error of the host's own build for the
@@ -98,7 +134,10 @@ export function hospedeiro(programa, entrada) {
 
 // The page has run until it waits for a line or has ended.
 export async function parado(page) {
-  await page.waitForFunction(() => ["esperando", "terminado", "impossivel"].includes(document.documentElement.dataset.estado));
+  const estado = page.waitForFunction(() =>
+    ["esperando", "terminado", "impossivel"].includes(document.documentElement.dataset.estado),
+  );
+  await Promise.race([estado, falhas.get(page)]);
   return page.evaluate(() => document.documentElement.dataset.estado);
 }
 
@@ -134,11 +173,13 @@ export async function colar(page, texto) {
 }
 
 // What the run wrote and how it ended, what the screen and the live region
-// show, and the chart's bars.
+// show, the screen's pieces ([class, text]), and the chart's bars where it
+// shows.
 export function sessao(page) {
   return page.evaluate(() => {
     const s = globalThis.dadosSessao;
-    const barras = [...document.querySelectorAll("#barras .barra")].map((g) => ({
+    const grafico = !document.getElementById("grafico").hidden;
+    const barras = [...document.querySelectorAll(grafico ? "#barras .barra" : "none")].map((g) => ({
       valor: g.querySelector(".valor").textContent,
       vezes: g.querySelector(".vezes").textContent,
       altura: Number(g.querySelector("rect").getAttribute("height")),
@@ -149,9 +190,10 @@ export function sessao(page) {
       tela: document.getElementById("tela").textContent,
       anuncio: document.getElementById("anuncio").textContent,
       estado: document.getElementById("estado").textContent,
-      grafico: !document.getElementById("grafico").hidden,
+      grafico,
       barras,
-      alternativa: [...document.querySelectorAll("#barras-texto li")].map((l) => l.textContent),
+      alternativa: [...document.querySelectorAll(grafico ? "#barras-texto li" : "none")].map((l) => l.textContent),
+      pedacos: [...document.getElementById("tela").children].map((e) => [e.className, e.textContent]),
     };
   });
 }
@@ -161,18 +203,40 @@ export function contagens(saida) {
   return [...saida.matchAll(/Valor {2}(\d+) saiu:\t(\d+) vezes\n/g)].map((m) => Number(m[2]));
 }
 
-let falhas = 0;
+let falhados = 0;
 // Runs each case; a failure is told with the browser, and the rest go on.
+// With DADOS_WEB_PARAR set (as the mutation tool runs them), the first
+// failure ends the run; DADOS_WEB_PULAR, a regular expression, names cases
+// to skip.
 export async function caso(navegador, nome, corpo) {
+  if (process.env.DADOS_WEB_PULAR && new RegExp(process.env.DADOS_WEB_PULAR).test(nome)) {
+    console.log(`skip ${navegador}: ${nome}`);
+    return;
+  }
+  errosInesperados();
   try {
     await corpo();
+    const erros = errosInesperados();
+    if (erros !== null) {
+      throw new Error(erros);
+    }
     console.log(`ok   ${navegador}: ${nome}`);
   } catch (e) {
-    falhas++;
+    falhados++;
     console.log(`FAIL ${navegador}: ${nome}\n${e.stack ?? e}`);
+    if (process.env.DADOS_WEB_PARAR) {
+      process.exit(1);
+    }
   }
 }
 
+// The run's exit status: 1 where a case failed or an error came outside
+// any case.
 export function resultado() {
-  return falhas === 0 ? 0 : 1;
+  const erros = errosInesperados();
+  if (erros !== null) {
+    console.log(`FAIL outside the cases\n${erros}`);
+    falhados++;
+  }
+  return falhados === 0 ? 0 : 1;
 }

@@ -11,7 +11,7 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { aba, abrir, colar, parado, servir } from "./comum.mjs";
+import { aba, abrir, colar, errosInesperados, parado, servir } from "./comum.mjs";
 
 const [nome, executavel, site, python, quantas, semente = "1"] = process.argv.slice(2);
 const casos = join(dirname(fileURLToPath(import.meta.url)), "cases.py");
@@ -59,6 +59,7 @@ for (let k = 0; k < entradas.length && falhou === null; k++) {
     assert.equal(r.saida, saida);
     assert.equal(r.erro, erro);
     assert.equal(r.estado, await page.evaluate((e) => TEXTOS.terminou(e), estado));
+    assert.equal(errosInesperados(), null);
     finais[estado]++;
   } catch (e) {
     falhou = `FAIL ${nome} on input ${k} (seed ${semente}): ${JSON.stringify(entradas[k])}\n${e.message}`;

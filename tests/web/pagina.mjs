@@ -54,13 +54,100 @@ async function conferir(page, esperadoNaTela) {
   assert.equal(s.estado, await page.evaluate((e) => TEXTOS.terminou(e), h.estado));
   const counts = h.estado === 0 ? contagens(h.saida) : [];
   assert.equal(s.grafico, counts.length > 0);
+  // The tallest bar 150 units high, the others in proportion.
   const maior = Math.max(1, ...counts);
   assert.deepEqual(
-    s.barras.map((b) => [b.valor, b.vezes, Math.round((b.altura * maior) / 150)]),
-    counts.map((n, v) => [String(v), String(n), n]),
+    s.barras.map((b) => [b.valor, b.vezes, Math.round(b.altura * 1e6) / 1e6]),
+    counts.map((n, v) => [String(v), String(n), Math.round(((150 * n) / maior) * 1e6) / 1e6]),
   );
   assert.deepEqual(s.alternativa, await page.evaluate((c) => c.map((n, v) => TEXTOS.barra(v, n)), counts));
+  // The run over: no field to type in, no input to end.
+  assert.deepEqual(
+    await page.evaluate(() => [document.getElementById("entrada").hidden, document.getElementById("terminar").disabled]),
+    [true, true],
+  );
+  // The screen's pieces: the lines echoed as they were read, and what each
+  // descriptor wrote.
+  const deClasse = (c) => s.pedacos.filter((p) => p[0] === c).map((p) => p[1]).join("");
+  assert.equal(s.pedacos.map((p) => p[1]).join(""), s.tela);
+  assert.equal(deClasse("eco"), Buffer.from(entrada, "latin1").toString("utf8"));
+  assert.equal(deClasse("saida"), s.saida);
+  assert.equal(deClasse("erro"), s.erro);
   return { s, h };
+}
+
+// The chart's layout, in its own units: the bars in equal slots across the
+// whole width, each centred in its slot and standing on the base line that
+// runs under all of them; its count above it and its value below the line,
+// each centred on it; nothing outside the drawing.
+async function desenhoDoGrafico(page) {
+  const g = await page.evaluate(() => {
+    const svg = document.getElementById("barras");
+    const caixa = (e) => {
+      const b = e.getBBox();
+      return { x: b.x, y: b.y, w: b.width, h: b.height };
+    };
+    const linha = svg.querySelector("line");
+    return {
+      vista: svg.getAttribute("viewBox").split(" ").map(Number),
+      linha: linha === null ? null : ["x1", "y1", "x2", "y2"].map((a) => Number(linha.getAttribute(a))),
+      barras: [...svg.querySelectorAll(".barra")].map((b) => ({
+        // (Firefox gives a bar of no height no box: its attributes, then.)
+        barra: Object.fromEntries(
+          [["x", "x"], ["y", "y"], ["w", "width"], ["h", "height"]].map(([k, a]) => [k, Number(b.querySelector("rect").getAttribute(a))]),
+        ),
+        vezes: caixa(b.querySelector(".vezes")),
+        valor: caixa(b.querySelector(".valor")),
+      })),
+    };
+  });
+  const [vx, vy, vw, vh] = g.vista;
+  const perto = (a, b, folga, o) => assert.ok(Math.abs(a - b) <= folga, `${o}: ${a} where ${b} (±${folga})`);
+  const dentro = (c, o) => assert.ok(c.x >= vx && c.y >= vy && c.x + c.w <= vx + vw && c.y + c.h <= vy + vh, `${o} outside the drawing`);
+  assert.ok(g.linha !== null, "no base line");
+  const [x1, y1, x2, y2] = g.linha;
+  assert.deepEqual([x1, x2, y1 === y2], [vx, vx + vw, true], "the base line spans the drawing");
+  const vaga = vw / g.barras.length;
+  g.barras.forEach(({ barra, vezes, valor }, i) => {
+    const meio = vx + (i + 0.5) * vaga;
+    perto(barra.x + barra.w / 2, meio, 1e-6, `bar ${i}'s centre`);
+    assert.ok(barra.w > 0 && barra.w < vaga, `bar ${i}: ${barra.w} wide in a slot of ${vaga}`);
+    perto(barra.y + barra.h, y1, 1e-6, `bar ${i}'s foot`);
+    perto(vezes.x + vezes.w / 2, meio, 0.75, `count ${i}'s centre`);
+    perto(valor.x + valor.w / 2, meio, 0.75, `value ${i}'s centre`);
+    assert.ok(vezes.y + vezes.h <= barra.y, `count ${i} reaches into its bar`);
+    assert.ok(valor.y >= y1, `value ${i} above the base line`);
+    dentro(vezes, `count ${i}`);
+    dentro(valor, `value ${i}`);
+  });
+}
+
+// The states the page has been in since it was opened, in order (each
+// once, where it was set again as it stood): set up before the page's own
+// scripts run.
+function estados() {
+  globalThis.estadosAntes = [];
+  new MutationObserver((mudancas) => {
+    globalThis.estadosAntes.push(...mudancas.map((m) => m.oldValue));
+  }).observe(document, { subtree: true, attributeFilter: ["data-estado"], attributeOldValue: true });
+}
+const estadosVistos = async (page) =>
+  (await page.evaluate(() => [...globalThis.estadosAntes, document.documentElement.dataset.estado])).filter(
+    (e, i, todos) => e !== todos[i - 1],
+  );
+
+// A module of the given sections' bytes (each [id, ...bytes], none longer
+// than 127), and a name as the module's bytes hold it.
+const modulo = (...secoes) => Buffer.from([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, ...secoes.flatMap(([id, ...b]) => [id, b.length, ...b])]);
+const nomeDe = (t) => [t.length, ...Buffer.from(t)];
+
+// The site copied, its two modules replaced by the one given, and served.
+async function outroSite(bytes) {
+  const pasta = mkdtempSync(join(temporaria, "site-"));
+  cpSync(site, pasta, { recursive: true });
+  writeFileSync(join(pasta, "dados.wasm"), bytes);
+  writeFileSync(join(pasta, "dados-asyncify.wasm"), bytes);
+  return servir({ "/": pasta });
 }
 
 // What the clipboard holds, pasted into a text area made for it.
@@ -94,9 +181,23 @@ async function tipicaDigitada(page) {
 }
 
 await caso(nome, "the typical session typed key by key, its chart, its copy and what is announced", async () => {
-  const { page, pedidos } = await pagina();
+  const { page, pedidos } = await pagina(undefined, [estados]);
+  assert.deepEqual(
+    await page.evaluate(() => [
+      document.title === TEXTOS.titulo,
+      [...document.querySelectorAll("[data-texto]")].filter((e) => e.textContent !== TEXTOS[e.dataset.texto]).map((e) => e.dataset.texto),
+      [...document.querySelectorAll("[data-rotulo]")].filter((e) => e.getAttribute("aria-label") !== TEXTOS[e.dataset.rotulo]).map((e) => e.dataset.rotulo),
+    ]),
+    [true, [], []],
+    "the title, the texts and the names the page's elements ask for",
+  );
   await tipicaDigitada(page);
   const { s } = await conferir(page, TIPICA_TELA);
+  await desenhoDoGrafico(page);
+  // Each line typed sets the program running until it waits again or ends.
+  const linhas = linhasDe(TIPICA).length;
+  const vezes = (n, a) => Array.from({ length: n }, () => a).flat();
+  assert.deepEqual(await estadosVistos(page), ["carregando", "esperando", ...vezes(linhas - 1, ["executando", "esperando"]), "executando", "terminado"]);
   assert.deepEqual(pedidos.filter((u) => !u.startsWith(`${servidor.url}/`) && !u.startsWith("data:")), []);
   assert.equal(await page.evaluate(() => globalThis.dadosSessao.entrada), TIPICA);
   const relatorio = linhasDe(s.saida.slice(s.saida.indexOf("Valor")));
@@ -121,9 +222,13 @@ await caso(nome, "the typical session typed key by key, its chart, its copy and 
   // A new run starts afresh; the same answers pasted at once show as typed.
   await page.click("#nova");
   await parado(page);
-  assert.equal((await sessao(page)).tela, "Entre com o numero de lançamentos:\t");
+  assert.deepEqual(
+    await page.evaluate(() => ["tela", "estado", "copia"].map((id) => document.getElementById(id).textContent)),
+    ["Entre com o numero de lançamentos:\t", "", ""],
+  );
   await colar(page, TIPICA);
   await conferir(page, TIPICA_TELA);
+  assert.deepEqual((await estadosVistos(page)).slice(-5), ["terminado", "carregando", "esperando", "executando", "terminado"]);
   await page.close();
 });
 
@@ -140,7 +245,43 @@ await caso(nome, "refused answers, words that are no number, several answers on 
       "Valor  0 saiu:\t0 vezes\nValor  1 saiu:\t0 vezes\nValor  2 saiu:\t1 vezes\nValor  3 saiu:\t0 vezes\n" +
       "Valor  4 saiu:\t0 vezes\nValor  5 saiu:\t0 vezes\nValor  6 saiu:\t2 vezes\n",
   );
+  // The live region: the report's seven lines and how the run ended.
+  const s = await sessao(page);
+  assert.equal(s.anuncio, [...linhasDe(s.saida.slice(s.saida.indexOf("Valor"))), s.estado].join("\n"));
   await page.close();
+});
+
+await caso(nome, "a paste into a line begun goes in at the cursor", async () => {
+  const { page } = await pagina();
+  await page.type("#linha", "2y");
+  await page.keyboard.press("ArrowLeft");
+  await colar(page, "\n3\n5 ");
+  assert.equal(await page.$eval("#linha", (e) => e.value), "5 y");
+  await digitar(page, "");
+  await conferir(page);
+  assert.equal(await page.evaluate(() => globalThis.dadosSessao.entrada), "2\n3\n5 y\n");
+  await page.close();
+});
+
+await caso(nome, "a line typed while the program loads is its first answer", async () => {
+  let soltar;
+  const retido = new Promise((r) => {
+    soltar = r;
+  });
+  const lento = await servir({ "/": site }, { reter: (c) => (c.endsWith(".wasm") ? retido : undefined) });
+  const page = await aba(navegador);
+  await page.goto(`${lento.url}/`);
+  await page.type("#linha", "2");
+  await page.keyboard.press("Enter");
+  assert.equal(await page.evaluate(() => document.documentElement.dataset.estado), "carregando");
+  soltar();
+  assert.equal(await parado(page), "esperando");
+  await digitar(page, "3");
+  await digitar(page, "5");
+  await conferir(page);
+  assert.equal(await page.evaluate(() => globalThis.dadosSessao.entrada), "2\n3\n5\n");
+  await page.close();
+  await lento.fechar();
 });
 
 await caso(nome, "2,000 lines pasted at once", async () => {
@@ -170,8 +311,58 @@ await caso(nome, "2,000 lines pasted at once", async () => {
   await page.close();
 });
 
-await caso(nome, "Backspace and the cursor keys edit the line; Ctrl-D ends the input only at an empty line", async () => {
+await caso(nome, "a line as long as one read of the program's, a byte less and a byte more", async () => {
+  // The program asks for 128 KiB a read: the line's end comes in the same
+  // read, in the next one, or exactly fills the first.
+  const UMA_LEITURA = 128 * 1024;
+  for (const n of [UMA_LEITURA - 1, UMA_LEITURA, UMA_LEITURA + 1]) {
+    const longa = `${" ".repeat(n - 2)}2`;
+    const { page } = await pagina();
+    await page.$eval("#linha", (e, l) => {
+      e.value = l;
+    }, longa);
+    await page.keyboard.press("Enter");
+    await parado(page);
+    await digitar(page, "3");
+    await digitar(page, "5");
+    const { s } = await conferir(page);
+    assert.equal(await page.evaluate(() => globalThis.dadosSessao.entrada), `${longa}\n3\n5\n`, `a line of ${n} bytes`);
+    assert.deepEqual(contagens(s.saida), [0, 0, 0, 1, 0, 1]);
+    await page.close();
+  }
+});
+
+await caso(nome, "more than the program's 1 KiB of output between two reads: one piece on the screen", async () => {
+  // 50 answers on the line that gives their count: 50 prompts, and the
+  // report, written with no read between.
+  const linha = `50 ${Array.from({ length: 50 }, (_, k) => k % 6).join(" ")}`;
   const { page } = await pagina();
+  assert.equal(await digitar(page, linha), "terminado");
+  const { s } = await conferir(page);
+  assert.ok(s.saida.length > 1024 + 36);
+  assert.deepEqual(
+    s.pedacos.map((p) => p[0]),
+    ["saida", "eco", "saida"],
+  );
+  await page.close();
+});
+
+await caso(nome, "a UTF-8 byte order mark before the first answer is skipped", async () => {
+  // The typical answers from the first that counts, "4": read with the
+  // mark as one word, it would be refused.
+  const respostas = TIPICA.slice(TIPICA.indexOf("\n") + 1);
+  const { page } = await pagina();
+  await colar(page, `\uFEFF${respostas}`);
+  const s = await sessao(page);
+  assert.equal(await page.evaluate(() => globalThis.dadosSessao.entrada), `\xEF\xBB\xBF${respostas}`);
+  assert.equal(s.saida, hospedeiro(host, respostas).saida);
+  assert.equal(s.erro, "");
+  assert.equal(s.estado, await page.evaluate(() => TEXTOS.terminou(0)));
+  await page.close();
+});
+
+await caso(nome, "Backspace and the cursor keys edit the line; Ctrl-D ends the input only at an empty line", async () => {
+  const { page } = await pagina(undefined, [estados]);
   await page.type("#linha", "9");
   await page.keyboard.press("Backspace");
   await digitar(page, "2");
@@ -184,12 +375,19 @@ await caso(nome, "Backspace and the cursor keys edit the line; Ctrl-D ends the i
     await page.keyboard.press("KeyD");
     await page.keyboard.up("Control");
   };
+  // The browser's own Ctrl-D (a bookmark) is kept from it, at any line.
+  await page.evaluate(() => {
+    globalThis.impedidos = [];
+    document.addEventListener("keydown", (e) => e.key.toLowerCase() === "d" && globalThis.impedidos.push(e.defaultPrevented));
+  });
   await ctrlD();
   assert.equal(await page.$eval("#linha", (e) => e.value), "3");
   assert.equal(await page.evaluate(() => document.documentElement.dataset.estado), "esperando");
   await page.keyboard.press("Backspace");
   await ctrlD();
   assert.equal(await parado(page), "terminado");
+  assert.deepEqual(await page.evaluate(() => globalThis.impedidos), [true, true]);
+  assert.deepEqual((await estadosVistos(page)).slice(-3), ["esperando", "executando", "terminado"]);
   const p1 = "Entre com o resultado do lance  1:\t";
   const { s, h } = await conferir(page, `Entre com o numero de lançamentos:\t2\n${p1}15\n${p1}\n${await page.evaluate(() => globalThis.dadosSessao.erro)}`);
   assert.equal(h.estado, 1);
@@ -206,6 +404,13 @@ await caso(nome, "the button ends the input, after the line in the field", async
   const { h } = await conferir(page);
   assert.equal(h.estado, 1);
   assert.equal(await page.evaluate(() => globalThis.dadosSessao.entrada), "3\n1\n");
+  // Where the browser refuses the clipboard, the page says what to do.
+  await page.evaluate(() => {
+    navigator.clipboard.writeText = () => Promise.reject(new DOMException("no", "NotAllowedError"));
+  });
+  await page.click("#copiar");
+  await page.waitForFunction(() => document.getElementById("copia").textContent !== "");
+  assert.equal(await page.$eval("#copia", (e) => e.textContent), await page.evaluate(() => TEXTOS.nao_copiada));
   await page.close();
 });
 
@@ -371,16 +576,26 @@ await caso(nome, "the asyncify module where WebAssembly.Suspending is hidden", a
   await parado(page);
   await colar(page, TIPICA);
   await conferir(page, TIPICA_TELA);
+  // A run that stops early leaves through proc_exit, with its status.
+  await page.click("#nova");
+  await parado(page);
+  await digitar(page, "2");
+  await page.click("#terminar");
+  assert.equal(await parado(page), "terminado");
+  assert.equal((await conferir(page)).h.estado, 1);
   const wasm = servidor.pedidos.slice(inicio).filter((p) => p.endsWith(".wasm"));
   assert.deepEqual(wasm, ["/dados-asyncify.wasm"]);
   await page.close();
 });
 
 await caso(nome, "no WebAssembly at all, and a module asking for what the page lacks: a sentence each", async () => {
-  const aviso = async (page, esperado) => {
+  const aviso = async (page, esperado, ...args) => {
     assert.equal(await page.evaluate(() => document.documentElement.dataset.estado), "impossivel");
-    assert.equal(await page.$eval("#aviso", (e) => (e.hidden ? "" : e.textContent)), await page.evaluate(esperado));
-    assert.equal(await page.$eval("#terminal", (e) => e.hidden), true);
+    assert.equal(await page.$eval("#aviso", (e) => (e.hidden ? "" : e.textContent)), await page.evaluate(esperado, ...args));
+    assert.deepEqual(
+      await page.evaluate(() => ["#terminal", ".botoes", "#dica"].map((q) => document.querySelector(q).hidden)),
+      [true, true, true],
+    );
   };
   let { page } = await pagina(undefined, [
     () => {
@@ -389,17 +604,48 @@ await caso(nome, "no WebAssembly at all, and a module asking for what the page l
   ]);
   await aviso(page, () => TEXTOS.sem_webassembly);
   await page.close();
-  // The site again, but a module that imports one function more.
-  const pasta = join(temporaria, "site");
-  cpSync(site, pasta, { recursive: true });
-  const nomeDe = (t) => [t.length, ...Buffer.from(t)];
-  const importacao = [1, ...nomeDe("wasi_snapshot_preview1"), ...nomeDe("sock_accept"), 0, 0];
-  const modulo = [0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, 1, 4, 1, 0x60, 0, 0, 2, importacao.length, ...importacao];
-  writeFileSync(join(pasta, "dados.wasm"), Buffer.from(modulo));
-  const outro = await servir({ "/": pasta });
-  ({ page } = await pagina(`${outro.url}/`));
-  await aviso(page, () => TEXTOS.falta_funcao("wasi_snapshot_preview1.sock_accept"));
-  await page.close();
+  // The site again, but a module that imports what the page lacks: a call
+  // it has not, a call it has from another module, one not as a function.
+  const funcao = [0, 0];
+  const memoria = [2, 0, 1];
+  for (const [de, chamada, tipo] of [
+    ["wasi_snapshot_preview1", "sock_accept", funcao],
+    ["env", "fd_write", funcao],
+    ["wasi_snapshot_preview1", "fd_write", memoria],
+  ]) {
+    const outro = await outroSite(modulo([1, 1, 0x60, 0, 0], [2, 1, ...nomeDe(de), ...nomeDe(chamada), ...tipo]));
+    ({ page } = await pagina(`${outro.url}/`));
+    await aviso(page, (f) => TEXTOS.falta_funcao(f), `${de}.${chamada}`);
+    await page.close();
+    await outro.fechar();
+  }
+});
+
+await caso(nome, "a module that traps, on JSPI and on asyncify: the run ends with no status, the trap told", async () => {
+  // _start is unreachable; the memory is exported, as asyncify's path needs.
+  const outro = await outroSite(
+    modulo(
+      [1, 1, 0x60, 0, 0],
+      [3, 1, 0],
+      [5, 1, 0, 1],
+      [7, 2, ...nomeDe("memory"), 2, 0, ...nomeDe("_start"), 0, 0],
+      [10, 1, 3, 0, 0x00, 0x0b],
+    ),
+  );
+  for (const antes of [[], [semJspi]]) {
+    // (Firefox's BiDi tells an Error logged as the text JSHandle@object.)
+    const page = await aba(navegador, { esperados: [/unreachable|^the page's console.error: JSHandle@object$/] });
+    for (const f of antes) {
+      await page.evaluateOnNewDocument(f);
+    }
+    await page.goto(`${outro.url}/`);
+    assert.equal(await parado(page), "terminado");
+    const s = await sessao(page);
+    assert.equal(s.estado, await page.evaluate(() => TEXTOS.terminou(null)));
+    assert.equal(s.grafico, false);
+    assert.equal(page.erros.length, 1, page.erros.join("\n"));
+    await page.close();
+  }
   await outro.fechar();
 });
 

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+// The lint of the tree's JavaScript: the page's scripts, their tests, the
+// bench's and the packaging's. Run from the top of the tree:
+//   tests/web/node_modules/.bin/eslint -c tests/web/eslint.config.mjs web tests/web bench/*.mjs packaging/*.mjs
+import globals from "globals";
+
+// The page's scripts share one global scope, each naming what it makes
+// for the ones after it.
+const DA_PAGINA = { TEXTOS: "readonly", Wasi: "readonly", Consola: "readonly", Grafico: "readonly", DADOS_MODULOS: "readonly" };
+
+export default [
+  { ignores: ["**/node_modules/"] },
+  { linterOptions: { reportUnusedDisableDirectives: "error" } },
+  {
+    files: ["web/**/*.js"],
+    languageOptions: { sourceType: "script", globals: { ...globals.browser, ...DA_PAGINA } },
+  },
+  {
+    files: ["**/*.mjs"],
+    languageOptions: { sourceType: "module", globals: globals.node },
+  },
+  {
+    // What the tests hand page.evaluate runs in the page.
+    files: ["tests/web/**/*.mjs", "bench/**/*.mjs"],
+    languageOptions: { globals: { ...globals.node, ...globals.browser, ...DA_PAGINA } },
+  },
+  {
+    rules: {
+      "no-use-before-define": ["error", { functions: false, classes: true, variables: true }],
+      "no-shadow": "error",
+      "no-undef": "error",
+      "no-unused-vars": ["error", { vars: "local" }],
+      "no-var": "error",
+      "prefer-const": "error",
+      eqeqeq: "error",
+    },
+  },
+];

@@ -1,0 +1,425 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""Mutation testing of the page's JavaScript against its Chromium tests.
+
+Each mutant changes one thing in one of web/wasi.js, consola.js,
+grafico.js and pagina.js (textos.js is words): a relational operator moved
+across its boundary or negated, an arithmetic or logical operator swapped
+(?? to ||), a number one up or one down, a boolean flipped, a `!` dropped,
+a condition negated, an expression statement or a `return` deleted. Each
+runs in one of several copies of the tree and of the built site, so that
+many run at once: the unit test of the WASI calls (for wasi.js), then
+pagina.mjs in Chromium, stopping at the first failure, then a short random
+differential in Chromium.
+
+- not valid: node --check refuses the mutated file (it counts nowhere);
+- killed: a test failed, or the run went past the time limit (a hang);
+- survived: every test passed. Those are the ones to read.
+
+There is no object file to compare, so no mutant is set aside as
+equivalent: each survivor is read and classed by hand.
+
+usage: mutation_web.py [--build build-web] [--workers N] [--file web/X.js ...]
+                       [--list] [--json OUT] [--again OUT] [--count N]
+
+--build is a web preset's build folder (cmake --preset web && cmake --build
+--preset web first): its site, the host program and the one-file page's
+maker are taken from there. --again runs only the survivors of an earlier
+--json, against the tests as they now stand. Nothing is changed in the tree
+this runs from.
+"""
+import argparse
+import concurrent.futures
+import json
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+from pathlib import Path
+from typing import NamedTuple
+
+ROOT = Path(__file__).resolve().parent.parent
+FILES = ["web/wasi.js", "web/consola.js", "web/grafico.js", "web/pagina.js"]
+
+# ---------------------------------------------------------------- tokens
+
+
+class Token(NamedTuple):
+    kind: str  # id, num, str, regex, op
+    text: str
+    start: int
+    line: int
+
+
+PUNCTUATORS = sorted("""
+    >>>= ... === !== **= <<= >>= >>> ?? ?. => == != <= >= && || ++ -- += -= *= /= %= &= |= ^= ** << >>
+    { } [ ] ( ) ; : , . ? ~ ! + - * / % & | ^ = < >
+""".split(), key=len, reverse=True)
+SIMPLE = re.compile(r"""
+    (?P<space>\s+)
+  | (?P<comment>//[^\n]*|/\*.*?\*/)
+  | (?P<str>"(?:\\.|[^"\\\n])*"|'(?:\\.|[^'\\\n])*')
+  | (?P<num>0[xX][0-9a-fA-F_]+n?|\d[\d_]*(?:\.\d+)?(?:[eE][+-]?\d+)?n?)
+  | (?P<id>[A-Za-z_$][\w$]*)
+  | (?P<op>""" + "|".join(re.escape(p) for p in PUNCTUATORS) + r""")
+""", re.VERBOSE | re.DOTALL)
+REGEX = re.compile(r"/(?:\\.|\[(?:\\.|[^\]\\\n])*\]|[^/\\\n\[])+/[a-z]*")
+# After these a "/" starts a regular expression, not a division.
+BEFORE_REGEX = set("( , = : [ ! & | ? { } ; + - * % < > ~ ^".split()) | {
+    "=>", "===", "!==", "==", "!=", "&&", "||", "??", "return", "typeof", "of", "in"}
+
+
+def template_end(source, pos):
+    """The offset past the template literal that starts at pos (a backquote),
+    its ${...} parts and the strings and templates in them passed over."""
+    i = pos + 1
+    while i < len(source):
+        c = source[i]
+        if c == "\\":
+            i += 2
+        elif c == "`":
+            return i + 1
+        elif source.startswith("${", i):
+            depth = 1
+            i += 2
+            while depth > 0:
+                c = source[i]
+                if c in "\"'":
+                    i = SIMPLE.match(source, i).end()
+                    continue
+                if c == "`":
+                    i = template_end(source, i)
+                    continue
+                depth += {"{": 1, "}": -1}.get(c, 0)
+                i += 1
+        else:
+            i += 1
+    raise SystemExit("mutation_web.py: a template literal does not end")
+
+
+def tokens(source):
+    out = []
+    pos = 0
+    while pos < len(source):
+        line = source.count("\n", 0, pos) + 1
+        prev = out[-1].text if out else ";"
+        if source[pos] == "`":
+            end = template_end(source, pos)
+            out.append(Token("str", source[pos:end], pos, line))
+            pos = end
+            continue
+        if source[pos] == "/" and prev in BEFORE_REGEX and not source.startswith(("//", "/*"), pos):
+            m = REGEX.match(source, pos)
+            if m is not None:
+                out.append(Token("regex", m.group(), pos, line))
+                pos = m.end()
+                continue
+        m = SIMPLE.match(source, pos)
+        if m is None:
+            raise SystemExit(f"mutation_web.py: cannot read the source at line {line}")
+        if m.lastgroup not in ("space", "comment"):
+            out.append(Token(m.lastgroup, m.group(), pos, line))
+        pos = m.end()
+    return out
+
+
+# --------------------------------------------------------------- mutants
+
+
+class Mutant(NamedTuple):
+    file: str
+    start: int
+    end: int
+    text: str
+    line: int
+    what: str
+
+    def key(self):
+        return f"{self.file}:{self.start}:{self.end}:{self.text}"
+
+
+RELATIONAL = {"<": ["<=", ">="], "<=": ["<", ">"], ">": [">=", "<="], ">=": [">", "<"],
+              "===": ["!=="], "!==": ["==="], "==": ["!="], "!=": ["=="]}
+ARITHMETIC = {"+": ["-"], "-": ["+"], "*": ["/"], "/": ["*"], "%": ["*"], "<<": [">>"],
+              ">>": ["<<"], "&&": ["||"], "||": ["&&"], "??": ["||"], "+=": ["-="],
+              "-=": ["+="], "++": ["--"], "--": ["++"]}
+KEYWORDS = {"return", "typeof", "new", "delete", "void", "in", "of", "instanceof", "await",
+            "case", "throw", "else", "do", "yield"}
+# A statement that starts with one of these is no expression statement.
+NOT_EXPRESSION = {"const", "let", "var", "function", "class", "if", "for", "while", "do",
+                  "switch", "try", "catch", "finally", "else", "break", "continue", "throw",
+                  "return", "case", "default", "async", "import", "export"}
+
+
+def operand_before(tok):
+    return tok.kind in ("num", "str", "regex") or tok.text in (")", "]") or (
+        tok.kind == "id" and tok.text not in KEYWORDS)
+
+
+def number_mutants(text):
+    big = text.endswith("n")
+    body = text[:-1] if big else text
+    if not re.fullmatch(r"0[xX][0-9a-fA-F_]+|\d[\d_]*", body):
+        return []
+    value = int(body.replace("_", ""), 0)
+    return [(f"{v}{'n' if big else ''}", f"{text} -> {v}") for v in (value + 1, value - 1) if v >= 0]
+
+
+def mutants_of(name, source):
+    t = tokens(source)
+    found = []
+
+    def add(start, end, text, what, line):
+        found.append(Mutant(name, start, end, text, line, what))
+
+    def match(i):
+        pairs = {"(": ")", "[": "]", "{": "}"}
+        depth = 0
+        for j in range(i, len(t)):
+            if t[j].text in pairs:
+                depth += 1
+            elif t[j].text in pairs.values():
+                depth -= 1
+                if depth == 0:
+                    return j
+        raise SystemExit(f"mutation_web.py: {name}: unmatched {t[i].text} at line {t[i].line}")
+
+    for i, tok in enumerate(t):
+        s = tok.text
+        prev = t[i - 1] if i > 0 else None
+        binary = prev is not None and operand_before(prev)
+        if tok.kind == "op" and s in RELATIONAL and binary:
+            for r in RELATIONAL[s]:
+                add(tok.start, tok.start + len(s), r, f"{s} -> {r}", tok.line)
+        elif tok.kind == "op" and s in ARITHMETIC and (binary or s in ("++", "--")):
+            for r in ARITHMETIC[s]:
+                add(tok.start, tok.start + len(s), r, f"{s} -> {r}", tok.line)
+        elif s == "!" and tok.kind == "op":
+            add(tok.start, tok.start + 1, "", "! dropped", tok.line)
+        elif tok.kind == "id" and s in ("true", "false"):
+            r = "false" if s == "true" else "true"
+            add(tok.start, tok.start + len(s), r, f"{s} -> {r}", tok.line)
+        elif tok.kind == "num":
+            for r, what in number_mutants(s):
+                add(tok.start, tok.start + len(s), r, what, tok.line)
+        # Conditions: of if and while, and of ?: where the condition is a
+        # parenthesis or a name.
+        if s in ("if", "while") and i + 1 < len(t) and t[i + 1].text == "(":
+            close = match(i + 1)
+            a, b = t[i + 2], t[close - 1]
+            add(a.start, b.start + len(b.text), "!(" + source[a.start:b.start + len(b.text)] + ")",
+                f"{s} condition negated", a.line)
+        # Statements: from the start of one (after ; { or }) to its ; at the
+        # same depth, where the first word makes it an expression or a return.
+        if prev is None or prev.text in (";", "{", "}"):
+            if s == "return" or (s not in NOT_EXPRESSION and tok.kind in ("id", "op")
+                                 and s not in ("}", ")", "]", ";", ",", ":")):
+                depth = 0
+                for j in range(i, len(t)):
+                    x = t[j].text
+                    if x in "([{":
+                        depth += 1
+                    elif x in ")]}":
+                        depth -= 1
+                        if depth < 0:
+                            break
+                    elif x == ";" and depth == 0:
+                        if s != "return" or j > i + 1:
+                            add(tok.start, t[j].start + 1, ";" if s != "return" else "return;",
+                                "return value deleted" if s == "return" else "statement deleted",
+                                tok.line)
+                        break
+    return found
+
+
+def mutated(source, m):
+    return source[:m.start] + m.text + source[m.end:]
+
+
+# ---------------------------------------------------------------- running
+
+
+class Copy:
+    """A copy of the tracked tree and of the built site, with its own
+    temporary folder, where the browser's profiles go too."""
+
+    def __init__(self, work, index, build, files, modules):
+        self.root = work / f"copy{index}"
+        self.tmp = self.root / "tmp"
+        self.build = build
+        for f in files:
+            dest = self.root / "tree" / f
+            dest.parent.mkdir(parents=True, exist_ok=True)
+            shutil.copy2(ROOT / f, dest)
+        (self.root / "tree/tests/web/node_modules").symlink_to(modules)
+        self.site = self.root / "site"
+        shutil.copytree(build / "web", self.site)
+        self.tmp.mkdir()
+        self.one_file = self.root / "dados-web.html"
+        self.page(None, None)
+
+    def page(self, name, text):
+        """Puts the file (or nothing) in the tree and the site, and makes the
+        one-file page again."""
+        if name is not None:
+            (self.root / "tree" / name).write_text(text, encoding="utf-8")
+            (self.site / Path(name).name).write_text(text, encoding="utf-8")
+        subprocess.run(["node", str(self.root / "tree/web/um-arquivo.mjs"), str(self.site),
+                        str(self.one_file)], check=True)
+
+    def valid(self, name, text):
+        """Whether the mutated file is still JavaScript."""
+        check = self.tmp.parent / Path(name).name
+        check.write_text(text, encoding="utf-8")
+        ok = subprocess.run(["node", "--check", str(check)], capture_output=True).returncode == 0
+        check.unlink()
+        return ok
+
+    def stop_browsers(self):
+        """Ends the browsers a killed run left, by their id: those whose
+        profile is under this copy's temporary folder."""
+        for pid in os.listdir("/proc"):
+            if not pid.isdigit():
+                continue
+            try:
+                cmd = Path(f"/proc/{pid}/cmdline").read_bytes()
+            except OSError:
+                continue
+            if str(self.tmp).encode() in cmd:
+                try:
+                    os.kill(int(pid), signal.SIGKILL)
+                except OSError:
+                    pass
+
+    def commands(self, name, count):
+        web = self.root / "tree/tests/web"
+        host = str(self.build / "host/dados")
+        out = []
+        if name == "web/wasi.js":
+            out.append(["node", str(web / "chamadas.mjs")])
+        out.append(["node", str(web / "pagina.mjs"), "chromium", shutil.which("chromium"),
+                    str(self.site), str(self.one_file), host, str(self.tmp)])
+        out.append(["node", str(web / "diferencial.mjs"), "chromium", shutil.which("chromium"),
+                    str(self.site), sys.executable, str(count)])
+        return out
+
+    def run(self, name, count, timeout):
+        """killed, survived or hang, and what the first failing test said."""
+        env = dict(os.environ, TMPDIR=str(self.tmp), DADOS_WEB_PARAR="1",
+                   PYTHONDONTWRITEBYTECODE="1")
+        deadline = time.monotonic() + timeout
+        try:
+            for cmd in self.commands(name, count):
+                # Into a file, not a pipe: a browser's helper that outlives
+                # the test would hold a pipe open.
+                log = self.root / "log"
+                with open(log, "wb") as out:
+                    p = subprocess.Popen(cmd, stdout=out, stderr=subprocess.STDOUT, env=env,
+                                         start_new_session=True)
+                    try:
+                        p.wait(timeout=max(1, deadline - time.monotonic()))
+                    except subprocess.TimeoutExpired:
+                        os.killpg(p.pid, signal.SIGKILL)
+                        p.wait()
+                        return "hang", ""
+                if p.returncode != 0:
+                    text = log.read_text(errors="replace")
+                    fail = next((ln for ln in text.splitlines() if ln.startswith("FAIL")),
+                                text.strip().splitlines()[-1] if text.strip() else "")
+                    return "killed", f"{Path(cmd[1]).name}: {fail}"
+            return "survived", ""
+        finally:
+            self.stop_browsers()
+            for f in self.tmp.iterdir():
+                shutil.rmtree(f, ignore_errors=True) if f.is_dir() else f.unlink()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--build", type=Path, default=ROOT / "build-web")
+    parser.add_argument("--workers", type=int, default=6)
+    parser.add_argument("--file", action="append", dest="files")
+    parser.add_argument("--list", action="store_true")
+    parser.add_argument("--json", type=Path)
+    parser.add_argument("--count", type=int, default=30, help="inputs of the differential")
+    parser.add_argument("--again", type=Path, help="the survivors of this earlier --json only")
+    parser.add_argument("--work", type=Path)
+    args = parser.parse_args()
+    files = args.files or FILES
+    sources = {f: (ROOT / f).read_text(encoding="utf-8") for f in files}
+    mutants = [m for f in files for m in mutants_of(f, sources[f])]
+    if args.again:
+        again = {f"{r['file']}:{r['start']}:{r['end']}:{r['text']}"
+                 for r in json.loads(args.again.read_text()) if r["state"] == "survived"}
+        mutants = [m for m in mutants if m.key() in again]
+    if args.list:
+        for m in mutants:
+            print(f"{m.file}:{m.line}: {m.what}")
+        print(f"{len(mutants)} mutants")
+        return 0
+    build = args.build.resolve()
+    if not (build / "web/wasi.js").exists() or not (build / "host/dados").exists():
+        sys.exit(f"mutation_web.py: no built site in {build}: cmake --preset web && "
+                 "cmake --build --preset web")
+    tracked = subprocess.run(["git", "ls-files"], cwd=ROOT,
+                             check=True, capture_output=True, text=True).stdout.split()
+    work = Path(tempfile.mkdtemp(prefix="dados-mutation-web-", dir=args.work))
+    try:
+        # The npm packages copied once, so that an npm ci in the tree
+        # meanwhile leaves the run alone.
+        modules = work / "node_modules"
+        shutil.copytree(ROOT / "tests/web/node_modules", modules, symlinks=True)
+        copies = [Copy(work, i, build, tracked, modules) for i in range(args.workers)]
+        print(f"{len(mutants)} mutants in {', '.join(files)}; the unmutated page first", flush=True)
+        start = time.monotonic()
+        state, said = copies[0].run("web/wasi.js", args.count, 900)
+        if state != "survived":
+            sys.exit(f"mutation_web.py: the tests fail on the unmutated page: {said}")
+        timeout = 3 * (time.monotonic() - start) + 30
+        free = list(copies)
+        lock = threading.Lock()
+        results = []
+
+        def one(m):
+            with lock:
+                copy = free.pop()
+            try:
+                text = mutated(sources[m.file], m)
+                if copy.valid(m.file, text):
+                    copy.page(m.file, text)
+                    state, said = copy.run(m.file, args.count, timeout)
+                    copy.page(m.file, sources[m.file])
+                else:
+                    state, said = "not valid", ""
+            finally:
+                with lock:
+                    free.append(copy)
+            with lock:
+                results.append({**m._asdict(), "state": state, "said": said})
+                if state == "survived":
+                    line = sources[m.file].splitlines()[m.line - 1].strip()
+                    print(f"survived {m.file}:{m.line}: {m.what}    {line}", flush=True)
+
+        with concurrent.futures.ThreadPoolExecutor(args.workers) as pool:
+            list(pool.map(one, mutants))
+        print(f"\n{'file':<18}{'mutants':>8}{'invalid':>8}{'killed':>8}{'hangs':>7}{'survived':>9}")
+        for f in files:
+            rs = [r for r in results if r["file"] == f]
+            n = {s: sum(r["state"] == s for r in rs) for s in ("not valid", "killed", "hang", "survived")}
+            print(f"{f:<18}{len(rs):>8}{n['not valid']:>8}{n['killed']:>8}{n['hang']:>7}"
+                  f"{n['survived']:>9}")
+        if args.json:
+            args.json.write_text(json.dumps(sorted(results, key=lambda r: (r["file"], r["start"])),
+                                            indent=1))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
