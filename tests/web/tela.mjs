@@ -92,8 +92,8 @@ for (const [tamanho, rotulo] of [
       const v = await vista(page);
       const pergunta = k === 0 ? CONTAGEM : lance(k);
       const onde = `before answer ${k} (${JSON.stringify(v)})`;
-      assert.equal(v.ultima, pergunta.trimEnd(), onde);
       assert.ok(v.ultimaVista && v.campoVisto && v.focado, onde);
+      assert.equal(v.ultima, pergunta.trimEnd(), onde);
       // The field is described by the question it answers.
       assert.equal(v.descricao, pergunta, onde);
       await digitar(page, resposta);
@@ -165,14 +165,15 @@ await caso(nome, "keys pressed after the report leave it and its chart; a new ru
   await caso(nome, "a reload or a closed tab mid-run asks first", async () => {
     const page = await pagina(await aba(navegador), LAPTOP);
     await digitar(page, "3");
-    const pergunta = new Promise((r) => {
-      page.once("dialog", async (d) => {
-        r(d.type());
-        await d.accept();
-      });
+    let pergunta = null;
+    page.on("dialog", async (d) => {
+      pergunta = d.type();
+      await d.accept();
     });
+    const fechada = new Promise((r) => page.once("close", r));
     await page.close({ runBeforeUnload: true });
-    assert.equal(await pergunta, "beforeunload");
+    await fechada;
+    assert.equal(pergunta, "beforeunload");
   });
 }
 
