@@ -17,7 +17,11 @@ function latin1(bytes) {
   return texto;
 }
 
+const UTF8 = new TextEncoder();
+
 class Consola {
+  static LINHAS_POR_BLOCO = 200;
+
   // tela: the element the session is shown in; pergunta: the element in it
   // that holds the line the program waits at, after every finished line;
   // aoEsperar(texto): called each time the program waits for a line, once
@@ -79,7 +83,7 @@ class Consola {
       if (this.lidasSemEsperar++ > 0) {
         this.novo += `${linha}\n`;
       }
-      this.resto = new TextEncoder().encode(`${linha}\n`);
+      this.resto = UTF8.encode(`${linha}\n`);
       this.entrada += latin1(this.resto);
     }
     if (this.resto !== null) {
@@ -122,35 +126,60 @@ class Consola {
   }
 
   // Puts what was shown since the last time on the screen, in one change
-  // however many lines a paste brought. The finished lines go in a block of
-  // their own, laid out once: a screen of a hundred thousand lines then
-  // costs each later answer only its own lines. The unfinished one stays
-  // in pergunta, beside the field.
+  // however many lines a paste brought. The finished lines go in blocks of
+  // about LINHAS_POR_BLOCO lines, each laid out on its own (see
+  // estilo.css): on a screen of a hundred thousand lines, each later answer
+  // then costs only its own. The unfinished line stays in pergunta, beside
+  // the field.
   desenhar() {
     const fim = this.pedacos.findLastIndex(([, texto]) => texto.includes("\n"));
     if (fim >= 0) {
       const [classe, texto] = this.pedacos[fim];
       const corte = texto.lastIndexOf("\n") + 1;
-      const prontos = [...this.pedacos.slice(0, fim), [classe, texto.slice(0, corte)]];
-      this.pedacos = [[classe, texto.slice(corte)], ...this.pedacos.slice(fim + 1)];
-      const bloco = document.createElement("span");
-      bloco.className = "trecho";
-      bloco.append(...this.pergunta.childNodes, ...Consola.trechos(prontos));
-      this.pergunta.before(bloco);
+      const prontos = this.pedacos.slice(0, fim);
+      prontos.push([classe, texto.slice(0, corte)]);
+      this.pedacos = this.pedacos.slice(fim);
+      this.pedacos[0] = [classe, texto.slice(corte)];
+      const blocos = document.createDocumentFragment();
+      let bloco = null;
+      let linhas = 0;
+      for (const pedaco of prontos) {
+        if (bloco === null) {
+          bloco = Consola.bloco();
+          while (this.pergunta.firstChild !== null) {
+            bloco.append(this.pergunta.firstChild);
+          }
+        }
+        bloco.append(Consola.trecho(pedaco));
+        linhas += pedaco[1].split("\n").length - 1;
+        if (linhas >= Consola.LINHAS_POR_BLOCO) {
+          blocos.append(bloco);
+          bloco = null;
+          linhas = 0;
+        }
+      }
+      if (bloco !== null) {
+        blocos.append(bloco);
+      }
+      this.pergunta.before(blocos);
     }
-    this.pergunta.append(...Consola.trechos(this.pedacos));
+    for (const pedaco of this.pedacos) {
+      this.pergunta.append(Consola.trecho(pedaco));
+    }
     this.pedacos = [];
   }
 
-  static trechos(pedacos) {
-    return pedacos
-      .filter(([, texto]) => texto !== "")
-      .map(([classe, texto]) => {
-        const s = document.createElement("span");
-        s.className = classe;
-        s.textContent = texto;
-        return s;
-      });
+  static bloco() {
+    const b = document.createElement("span");
+    b.className = "bloco";
+    return b;
+  }
+
+  static trecho([classe, texto]) {
+    const s = document.createElement("span");
+    s.className = classe;
+    s.textContent = texto;
+    return s;
   }
 
   // At the end of the run: the screen complete; returns what it shows since

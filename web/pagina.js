@@ -135,12 +135,13 @@
   // that was handed nothing and has not ended makes way for it. The field
   // moves to the new run; the old run's elements get names of their own.
   let execucoes = 0;
+  const molde = $("execucao").cloneNode(true);
+  molde.querySelector("#entrada").remove();
   function abrirExecucao() {
     const velha = $("execucao");
     const entrada = $("entrada");
     const guardar = consola !== null && (consola.entrada !== "" || raiz.dataset.estado === "terminado");
-    const nova = velha.cloneNode(true);
-    nova.querySelector("#entrada").remove();
+    const nova = molde.cloneNode(true);
     if (guardar) {
       if (raiz.dataset.estado !== "terminado") {
         $("estado").textContent = TEXTOS.interrompida;
@@ -157,13 +158,7 @@
     } else {
       velha.replaceWith(nova);
     }
-    const tela = nova.querySelector("#tela");
-    tela.replaceChildren(nova.querySelector("#pergunta"), entrada);
-    nova.querySelector("#pergunta").replaceChildren();
-    nova.querySelector("#estado").textContent = "";
-    nova.querySelector("#grafico").hidden = true;
-    nova.querySelector("#barras").replaceChildren();
-    nova.querySelector("#barras-texto").replaceChildren();
+    nova.querySelector("#tela").append(entrada);
   }
 
   function fimDaEntrada() {
