@@ -98,9 +98,9 @@ for (const [tamanho, rotulo] of [
       assert.equal(v.descricao, pergunta, onde);
       await digitar(page, resposta);
     }
-    const v = await vista(page);
-    assert.equal(v.ultima, RELATORIO[5], "the report's last line is the screen's");
-    assert.ok(v.ultimaVista, "the report's last line is in sight at the end");
+    const fim = await vista(page);
+    assert.equal(fim.ultima, RELATORIO[5], "the report's last line is the screen's");
+    assert.ok(fim.ultimaVista, "the report's last line is in sight at the end");
     // The chart is brought into view under it.
     const g = await page.$eval("#grafico", (e) => [e.hidden, e.getBoundingClientRect().top < innerHeight]);
     assert.deepEqual(g, [false, true], "the chart starts in the window");
@@ -356,7 +356,7 @@ if (nome === "chromium") {
     const pdf = join(fotos, "impressa.pdf");
     writeFileSync(pdf, await page.pdf({ format: "A4", printBackground: true }));
     const texto = execFileSync("pdftotext", ["-layout", pdf, "-"], { encoding: "utf8" });
-    const palavras = (t) => t.replace(/\s+/g, " ").trim();
+    const palavras = (x) => x.replace(/\s+/g, " ").trim();
     for (const l of [`${lance(50)}${RESPOSTAS[50]}`, ...RELATORIO]) {
       assert.ok(palavras(texto).includes(palavras(l)), `"${l}" is on paper`);
     }
