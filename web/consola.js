@@ -164,7 +164,9 @@ class Consola {
       this.pergunta.before(blocos);
     }
     for (const pedaco of this.pedacos) {
-      this.pergunta.append(Consola.trecho(pedaco));
+      if (pedaco[1] !== "") {
+        this.pergunta.append(Consola.trecho(pedaco));
+      }
     }
     this.pedacos = [];
   }
