@@ -4,7 +4,10 @@
 // from navigation to the first prompt and from a paste of 2,000 lines to
 // the report drawn, the median [quartiles] of LOADS loads each, on the site
 // served from 127.0.0.1 (on JSPI, and on the asyncify module with JSPI
-// hidden) and on the one file opened from disk. The times are
+// hidden) and on the one file opened from disk; on the site, of at most 5
+// loads, from a paste of 100,000 lines to the report drawn, and from an
+// answer typed (Enter) after 99,999 pasted lines to its report drawn, the
+// screen then holding all of them. The times are
 // the page's own clock (performance.now), taken by observers set before the
 // page's scripts run: the first prompt when the page first waits for a
 // line; the report drawn at the first task after the frame that shows it.
@@ -28,6 +31,12 @@ const dentro = (v, limite) => `${(v / KB).toFixed(1)} KB (target <= ${limite / K
 console.log(`the one-file page ${umArquivo}: ${dentro(pagina.length, 160 * KB)}; gzipped ${dentro(gz, 48 * KB)}`);
 
 const LINHAS = `${["50", ...Array.from({ length: 1999 }, (_, k) => String(k % 8))].join("\n")}\n`;
+// 50 throws, each after about 2,000 refused answers: 100,000 lines.
+const LONGAS = ["50"];
+for (let k = 1; k <= 50; k++) {
+  LONGAS.push(...Array(k < 50 ? 1999 : 1998).fill("7"), String(k % 6));
+}
+const CARGAS_LONGAS = Math.min(LOADS, 5);
 
 function observar() {
   globalThis.medidas = {};
@@ -43,6 +52,7 @@ function observar() {
     }
   }).observe(document, { attributes: true, subtree: true, attributeFilter: ["data-estado"] });
   document.addEventListener("paste", () => (globalThis.medidas.colado = performance.now()), true);
+  document.addEventListener("keydown", (e) => e.key === "Enter" && (globalThis.medidas.colado = performance.now()), true);
 }
 
 function semJspi() {
@@ -96,6 +106,36 @@ for (const [nome, programas] of Object.entries(NAVEGADORES)) {
     console.log(
       `${versao}, ${onde}, ${LOADS} loads: navigation to the first prompt ${quartis(prompt)}; ` +
         `2,000 lines pasted to the report drawn ${quartis(relatorio)}`,
+    );
+    if (onde.startsWith("the one file")) {
+      continue;
+    }
+    const colagem = [];
+    const resposta = [];
+    for (let k = 0; k < CARGAS_LONGAS; k++) {
+      for (const [linhas, digitar, medidas] of [
+        [LONGAS, "", colagem],
+        [LONGAS.slice(0, -1), LONGAS.at(-1), resposta],
+      ]) {
+        const page = await aba(navegador);
+        await page.evaluateOnNewDocument(observar);
+        await page.evaluateOnNewDocument(antes);
+        await page.goto(url);
+        await page.waitForFunction(() => globalThis.medidas.prompt !== undefined);
+        await colar(page, `${linhas.join("\n")}\n`);
+        if (digitar !== "") {
+          await page.type("#linha", digitar);
+          await page.keyboard.press("Enter");
+        }
+        await page.waitForFunction(() => globalThis.medidas.desenhado !== undefined);
+        const m = await page.evaluate(() => globalThis.medidas);
+        medidas.push(m.desenhado - m.colado);
+        await page.close();
+      }
+    }
+    console.log(
+      `${versao}, ${onde}, ${CARGAS_LONGAS} loads: 100,000 lines pasted to the report drawn ${quartis(colagem)}; ` +
+        `after 99,999, an answer typed to its report drawn ${quartis(resposta)}`,
     );
   }
   await navegador.close();

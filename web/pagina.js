@@ -61,45 +61,135 @@
     return m;
   }
 
-  // The live region says what the program wrote while it ran on its own:
-  // the prompt it waits at, or its report and how it ended. After a paste
-  // of many lines, only the last ones, as hearing every prompt the paste
-  // answered helps no one.
+  let consola = null;
+  let seguindo = true; // see acompanhar
+
+  // A line typed, or the end of the input, while the program waits sets it
+  // running until it waits again or ends.
+  function emExecucao() {
+    if (raiz.dataset.estado === "esperando") {
+      raiz.dataset.estado = "executando";
+    }
+  }
+
+  // An answer is given at the field: the console follows it again.
+  function digitada(texto) {
+    seguindo = true;
+    consola.entregar(texto);
+    emExecucao();
+  }
+
+  // The live region says what the screen showed while the program ran on
+  // its own: the prompt it waits at, or its report and how it ended. After
+  // a paste, the prompts the paste answered show each with its answer, and
+  // only the last lines are said, as hearing a whole paste helps no one.
   const ULTIMAS = 8;
   function anunciar(texto) {
     const linhas = texto.split("\n").filter((l) => l !== "");
     $("anuncio").textContent = linhas.slice(-ULTIMAS).join("\n");
   }
 
-  let consola = null;
+  function alturaDaLinha(e) {
+    const estilo = getComputedStyle(e);
+    return parseFloat(estilo.lineHeight) || 1.4 * parseFloat(estilo.fontSize);
+  }
+
+  // The console follows the output, as a terminal does, while its reader is
+  // at its end; scrolled back, it stays where the reader is until an
+  // answer is given.
+  document.addEventListener(
+    "scroll",
+    (e) => {
+      const t = e.target;
+      if (t instanceof Element && t.id === "terminal") {
+        seguindo = t.scrollHeight - t.scrollTop - t.clientHeight < alturaDaLinha(t);
+      }
+    },
+    true,
+  );
+
+  // After each answer the line asked and the field are in sight; at the end,
+  // the report's last line, and then as much of the chart as fits with it.
+  function acompanhar() {
+    if (!seguindo) {
+      return;
+    }
+    const t = $("terminal");
+    t.scrollTop = t.scrollHeight;
+    if (!$("entrada").hidden) {
+      linha.scrollIntoView({ block: "nearest", inline: "nearest" });
+      return;
+    }
+    const fundo = t.getBoundingClientRect().bottom - parseFloat(getComputedStyle(t).paddingBottom);
+    const topo = fundo - alturaDaLinha(t); // of the report's last line
+    let dy = fundo > innerHeight ? fundo - innerHeight : Math.min(0, topo);
+    const g = $("grafico");
+    if (!g.hidden) {
+      dy += Math.max(0, Math.min(g.getBoundingClientRect().bottom - dy - innerHeight, topo - dy));
+    }
+    scrollBy(0, dy);
+  }
+
+  // A new run opens below the last one, as a terminal's next command does,
+  // and the last one stays on the page to be read and copied; only a run
+  // that was handed nothing and has not ended makes way for it. The field
+  // moves to the new run; the old run's elements get names of their own.
+  let execucoes = 0;
+  const molde = $("execucao").cloneNode(true);
+  molde.querySelector("#entrada").remove();
+  function abrirExecucao() {
+    const velha = $("execucao");
+    const entrada = $("entrada");
+    const guardar = consola !== null && (consola.entrada !== "" || raiz.dataset.estado === "terminado");
+    const nova = molde.cloneNode(true);
+    if (guardar) {
+      if (raiz.dataset.estado !== "terminado") {
+        $("estado").textContent = TEXTOS.interrompida;
+      }
+      entrada.remove();
+      execucoes++;
+      for (const e of [velha, ...velha.querySelectorAll("[id]")]) {
+        e.id = `${e.id}-${execucoes}`;
+      }
+      for (const e of velha.querySelectorAll("[aria-labelledby]")) {
+        e.setAttribute("aria-labelledby", `${e.getAttribute("aria-labelledby")}-${execucoes}`);
+      }
+      velha.after(nova);
+    } else {
+      velha.replaceWith(nova);
+    }
+    nova.querySelector("#tela").append(entrada);
+  }
+
   function fimDaEntrada() {
     if (linha.value !== "") {
       digitada(linha.value);
       linha.value = "";
     }
     consola.terminar();
-    acordado();
+    emExecucao();
     linha.disabled = true;
     $("terminar").disabled = true;
   }
 
   async function executar() {
-    const c = new Consola($("tela"), (novo) => {
+    abrirExecucao();
+    const c = new Consola($("tela"), $("pergunta"), (novo) => {
       anunciar(novo);
       raiz.dataset.estado = "esperando";
+      acompanhar();
     });
     consola = c;
     globalThis.dadosSessao = c; // for a look from outside: the tests, a debugger
-    $("tela").replaceChildren();
-    $("grafico").hidden = true;
-    $("estado").textContent = "";
     $("copia").textContent = "";
     $("entrada").hidden = false;
     linha.disabled = false;
     linha.value = "";
     $("terminar").disabled = false;
     raiz.dataset.estado = "carregando";
-    linha.focus();
+    seguindo = true;
+    linha.focus({ preventScroll: true });
+    linha.scrollIntoView({ block: "nearest" });
     try {
       modulo ??= await compilar();
     } catch (motivo) {
@@ -126,22 +216,22 @@
       $("grafico").hidden = false;
     }
     anunciar(`${novo}\n${TEXTOS.terminou(estado)}`);
-    $("nova").focus();
+    // The focus stays on the session, where a key pressed once too often
+    // after the last answer does nothing; no button is under it.
+    $("terminal").focus({ preventScroll: true });
     raiz.dataset.estado = "terminado";
+    acompanhar();
   }
 
-  // A line typed, or the end of the input, while the program waits sets it
-  // running until it waits again or ends.
-  function acordado() {
-    if (raiz.dataset.estado === "esperando") {
-      raiz.dataset.estado = "executando";
+  // A reload or a closed tab mid-run would lose the session: the browser
+  // asks first.
+  addEventListener("beforeunload", (e) => {
+    const estado = raiz.dataset.estado;
+    if (consola !== null && (estado === "esperando" || estado === "executando") && (consola.entrada !== "" || linha.value !== "")) {
+      e.preventDefault();
+      e.returnValue = "";
     }
-  }
-
-  function digitada(texto) {
-    consola.entregar(texto);
-    acordado();
-  }
+  });
 
   $("entrada").addEventListener("submit", (e) => {
     e.preventDefault();

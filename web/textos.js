@@ -9,14 +9,18 @@ const TEXTOS = {
   introducao:
     "Diga quantos lançamentos do dado foram feitos (de 1 a 50) e o resultado de cada um (de 0 a 6): " +
     "o programa conta quantas vezes saiu cada valor. Digite cada resposta e tecle Enter; " +
-    "pode também colar várias linhas de uma vez.",
+    "você também pode colar várias linhas de uma vez.",
   tela: "Sessão do programa",
   linha: "Resposta",
-  terminar: "Terminar a entrada",
-  dica: "Terminar a entrada é o que Ctrl-D faz no começo de uma linha vazia: o programa para sem relatório.",
+  terminar: "Parar sem relatório",
+  dica:
+    "Parar sem relatório encerra as respostas: o programa recebe o que estiver escrito no campo e para sem relatório se faltar alguma. " +
+    "Com o campo vazio, Ctrl-D faz o mesmo.",
+  dica_nova: "Nova execução começa outra sessão abaixo desta, que continua na página para ler e copiar.",
   copiar: "Copiar a sessão",
   nova: "Nova execução",
   grafico: "Quantas vezes saiu cada valor",
+  interrompida: "Esta execução foi interrompida: uma nova começou abaixo.",
   rodape: "O programa roda inteiro neste navegador: nada do que se digita sai daqui.",
   carregando: "Carregando o programa…",
   copiada: "Sessão copiada.",
@@ -27,9 +31,9 @@ const TEXTOS = {
   nao_carregou: (arquivo) => `Não foi possível carregar o programa (${arquivo}).`,
   terminou: (estado) =>
     estado === null
-      ? "O programa parou com uma falha da página, sem estado de saída."
+      ? "O programa parou com uma falha da página, sem código de saída."
       : estado === 0
-        ? "O programa terminou com sucesso (estado de saída 0)."
-        : `O programa terminou com erro (estado de saída ${estado}).`,
+        ? "O programa terminou com sucesso (código de saída 0)."
+        : `O programa terminou com erro (código de saída ${estado}).`,
   barra: (valor, vezes) => `Valor ${valor}: ${vezes} ${vezes === 1 ? "vez" : "vezes"}.`,
 };

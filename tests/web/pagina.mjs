@@ -391,7 +391,7 @@ await caso(nome, "Backspace and the cursor keys edit the line; Ctrl-D ends the i
   const p1 = "Entre com o resultado do lance  1:\t";
   const { s, h } = await conferir(page, `Entre com o numero de lançamentos:\t2\n${p1}15\n${p1}\n${await page.evaluate(() => globalThis.dadosSessao.erro)}`);
   assert.equal(h.estado, 1);
-  assert.match(s.anuncio, /dados: a entrada terminou antes de todas as respostas\n.*\(estado de saída 1\)/);
+  assert.match(s.anuncio, /dados: a entrada terminou antes de todas as respostas\n.*\(código de saída 1\)/);
   await page.close();
 });
 
@@ -445,10 +445,9 @@ await caso(nome, "the keyboard alone, with a visible focus of enough contrast", 
   await page.keyboard.press("Tab");
   await page.keyboard.up("Shift");
   await tipicaDigitada(page);
-  assert.equal(await page.evaluate(() => document.activeElement.id), "nova");
-  await page.keyboard.down("Shift");
+  // The focus is on the session, not on a button a stray key would press.
+  assert.equal(await page.evaluate(() => document.activeElement.id), "terminal");
   await page.keyboard.press("Tab");
-  await page.keyboard.up("Shift");
   assert.equal((await anel()).id, "copiar");
   await page.keyboard.press("Enter");
   await page.waitForFunction(() => document.getElementById("copia").textContent !== "");
