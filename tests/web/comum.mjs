@@ -177,6 +177,24 @@ export async function colar(page, texto) {
 // shows.
 export function sessao(page) {
   return page.evaluate(() => {
+    // The screen keeps its finished lines in blocks and the line being
+    // asked beside the field: a piece cut at its last line end goes on in
+    // the next box, and is one piece again here. Within a box, two pieces
+    // of one kind side by side would be a merge the console missed.
+    function pedacosDaTela() {
+      const pedacos = [];
+      for (const caixa of document.querySelectorAll("#tela > .bloco, #tela > #pergunta")) {
+        [...caixa.children].forEach((e, k) => {
+          const ultimo = pedacos[pedacos.length - 1];
+          if (k === 0 && ultimo !== undefined && ultimo[0] === e.className) {
+            ultimo[1] += e.textContent;
+          } else {
+            pedacos.push([e.className, e.textContent]);
+          }
+        });
+      }
+      return pedacos;
+    }
     const s = globalThis.dadosSessao;
     const grafico = !document.getElementById("grafico").hidden;
     const barras = [...document.querySelectorAll(grafico ? "#barras .barra" : "none")].map((g) => ({
@@ -193,7 +211,7 @@ export function sessao(page) {
       grafico,
       barras,
       alternativa: [...document.querySelectorAll(grafico ? "#barras-texto li" : "none")].map((l) => l.textContent),
-      pedacos: [...document.getElementById("tela").children].map((e) => [e.className, e.textContent]),
+      pedacos: pedacosDaTela(),
     };
   });
 }

@@ -51,7 +51,16 @@ const guardados = (page) =>
 // manual, in Portuguese, with the Windows zip's style.
 async function manualDoSite(page) {
   const href = await page.$eval("#ajuda a", (a) => a.href);
-  const manual = await aba(navegador);
+  // A page with no icon of its own has the browser ask for /favicon.ico,
+  // which a static host, as this one, does not have: that one miss is the
+  // browser's, and nothing else may fail to load.
+  const manual = await aba(navegador, { esperados: [/Failed to load resource: .* 404/] });
+  const faltaram = [];
+  manual.on("response", (r) => {
+    if (r.status() === 404) {
+      faltaram.push(new URL(r.url()).pathname);
+    }
+  });
   await manual.goto(href);
   assert.equal(await manual.title(), "DADOS(1)");
   assert.equal(await manual.$eval("html", (e) => e.lang), "pt-BR");
@@ -60,6 +69,7 @@ async function manualDoSite(page) {
   const estilo = readFileSync(new URL("packaging/html.css", raiz), "utf8");
   assert.ok((await manual.content()).includes(estilo.split("\n").find((l) => l.startsWith("a.permalink"))));
   await manual.close();
+  assert.ok(faltaram.every((f) => f === "/favicon.ico"), `not found: ${faltaram.join(", ")}`);
 }
 
 // The help's text as the site shows it; without what only the site has, as
