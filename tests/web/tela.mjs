@@ -361,8 +361,9 @@ if (nome === "chromium") {
       assert.ok(palavras(texto).includes(palavras(l)), `"${l}" is on paper`);
     }
     const t = await page.evaluate(() => TEXTOS);
-    for (const k of ["terminar", "copiar", "nova", "dica", "dica_nova"]) {
-      assert.ok(!palavras(texto).includes(palavras(t[k])), `"${t[k]}" is not on paper`);
+    const ajuda = await page.$eval("#ajuda-titulo", (e) => e.textContent);
+    for (const d of [...["terminar", "copiar", "nova", "dica", "dica_nova"].map((k) => t[k]), ajuda]) {
+      assert.ok(!palavras(texto).includes(palavras(d)), `"${d}" is not on paper`);
     }
     // The chart on one page: its heading and the values under its bars.
     const paginas = texto.split("\f").map(palavras);
@@ -372,6 +373,9 @@ if (nome === "chromium") {
     assert.ok(comTitulo[0].indexOf("0 1 2 3 4 5", titulo) > titulo, "the chart is whole on one page");
     const imagens = mkdtempSync(join(tmpdir(), "dados-impressa-"));
     execFileSync("pdftoppm", ["-png", "-r", "60", pdf, join(imagens, "p")]);
+    for (const f of execFileSync("ls", [fotos], { encoding: "utf8" }).split("\n").filter((n) => /^impressa-.*\.png$/.test(n))) {
+      rmSync(join(fotos, f));  // (an earlier run's pages)
+    }
     for (const f of execFileSync("ls", [imagens], { encoding: "utf8" }).split("\n").filter(Boolean)) {
       execFileSync("cp", [join(imagens, f), join(fotos, `impressa-${f}`)]);
     }
