@@ -165,7 +165,7 @@ TEST(Rodada, BufferCheioEEscritoInteiro)
 
 // Pieces of known length take the room to the buffer's last byte, and one
 // that does not fit waits for a write of what came before it.
-TEST(Run, PiecesFillTheBufferToItsLastByte)
+TEST(Rodada, PedacosEnchemOBufferAteOUltimoByte)
 {
     for (const std::size_t sobra : {std::size_t{2}, std::size_t{3}}) {
         Dupla d;
@@ -474,7 +474,7 @@ TEST(Rodada, LeituraMaisCurtaNaoDeixaBytesVelhos)
 // the run's end stops at the last byte read, not in the old white bytes
 // past it, which reach the buffer's end (under the sanitizers a read past
 // the buffer fails the test).
-TEST(Run, ShorterReadAfterAFullOneOfWhiteSpace)
+TEST(Rodada, LeituraMaisCurtaDepoisDeUmaCheiaDeBrancos)
 {
     Dupla d;
     d.entrada = "1" + std::string(Leitor::capacidade - 1, ' ') + std::string(3, ' ') + "4 ";
@@ -487,7 +487,7 @@ TEST(Run, ShorterReadAfterAFullOneOfWhiteSpace)
 // The white-space step alone: the first byte that is not white, at each
 // of the 16 places, whatever bytes follow it; and bytes that lie next to
 // the white ones are not white.
-TEST(Brancos, FirstNonWhiteByteAtEachPlace)
+TEST(Brancos, PrimeiroNaoBrancoEmCadaLugar)
 {
     const std::string brancos = " \t\n\v\f\r";
     const char nao_brancos[] = {'\0', '\b',   '\x0e', '\x1f', '!',
@@ -506,7 +506,7 @@ TEST(Brancos, FirstNonWhiteByteAtEachPlace)
 
 // A block is all white only with every byte white, and has none only with
 // no byte white: one byte of the other kind at any place changes it.
-TEST(Brancos, BlocksAllWhiteOrNone)
+TEST(Brancos, BlocosTodosBrancosOuNenhum)
 {
     constexpr std::size_t n = Leitor::passo;
     const std::string brancos(n, '\v');
@@ -529,7 +529,7 @@ TEST(Brancos, BlocksAllWhiteOrNone)
 // steps, at every place in the buffer, and stops at the number's first
 // byte; descartar drops a word of every length and the one white byte that
 // ends it, and nothing more.
-TEST(Brancos, ReaderStopsRightAfterTheRunOrTheWord)
+TEST(Brancos, LeitorParaLogoDepoisDosBrancosOuDaPalavra)
 {
     constexpr std::size_t passo = Leitor::passo;
     for (std::size_t antes = 0; antes < 20; ++antes) {
@@ -563,7 +563,7 @@ TEST(Brancos, ReaderStopsRightAfterTheRunOrTheWord)
 
 // The mark at the start is skipped however the reads cut it; part of one,
 // or one that is not first, is a word.
-TEST(Run, ByteOrderMarkInAnyPieces)
+TEST(Rodada, MarcaDeOrdemEmQuaisquerPedacos)
 {
     const std::string marca = "\xEF\xBB\xBF";
     const std::string um_quatro = lance(1) + linha_de(0, 0) + linha_de(1, 0) + linha_de(2, 0) +
@@ -599,7 +599,7 @@ TEST(Run, ByteOrderMarkInAnyPieces)
 
 // Once the write of a full buffer fails, no more answers are read: the
 // input is left after the one answered before the failed question.
-TEST(Run, FailedWriteOfAFullBufferStopsAtOnce)
+TEST(Rodada, EscritaQueFalhaComOBufferCheioParaDeUmaVez)
 {
     std::string entrada;
     for (int k = 0; k < 100; ++k) {
@@ -620,7 +620,7 @@ TEST(Run, FailedWriteOfAFullBufferStopsAtOnce)
 // A piece longer than the buffer follows what waits, in a write of its
 // own; where that write fails, the failure is kept; after a failed write
 // it is not written at all.
-TEST(Run, PieceLongerThanTheBuffer)
+TEST(Rodada, PedacoMaiorQueOBuffer)
 {
     const std::string longo(3 * Saida::capacidade + 5, 'L');
     {

@@ -420,7 +420,7 @@ TEST(Arquivo, EntradaPosicionavelVoltaAoPrimeiroByteNaoUsado)
 // A file saved with a UTF-8 byte order mark, as Notepad and PowerShell may
 // save it, with CR LF line ends: the mark is skipped, the answers are read,
 // and the file is left after the last of them.
-TEST(Arquivo, ByteOrderMarkAtTheStartIsSkipped)
+TEST(Arquivo, MarcaDeOrdemNoInicioEPulada)
 {
     const std::wstring contagem = L"Entre com o numero de lan\u00e7amentos:\t";
     const auto lance = [](int k) {
