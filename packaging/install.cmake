@@ -59,7 +59,12 @@ if(CMAKE_SYSTEM_PROCESSOR STREQUAL "wasm32")
   set(dados_wasm dados-${PROJECT_VERSION}-wasm32-wasi.wasm)
   # Optimised by binaryen, as it always is: 14% smaller than as linked,
   # which the one-file page carries twice (the module and its asyncify
-  # build) in base64.
+  # build) in base64. A step of the build's own, with fixed flags (see
+  # src/CMakeLists.txt for why clang never runs wasm-opt by itself).
+  find_program(DADOS_WASM_OPT wasm-opt)
+  if(NOT DADOS_WASM_OPT)
+    message(FATAL_ERROR "dados: the WebAssembly build needs binaryen's wasm-opt (Debian: binaryen)")
+  endif()
   add_custom_command(OUTPUT ${dados_wasm}
                      COMMAND ${DADOS_WASM_OPT} -O2 $<TARGET_FILE:dados> -o ${dados_wasm}.opt
                      COMMAND ${CMAKE_STRIP} -o ${dados_wasm} ${dados_wasm}.opt

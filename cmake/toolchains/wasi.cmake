@@ -33,13 +33,6 @@ foreach(tool ar ranlib strip)
   endif()
   set(CMAKE_${name} ${DADOS_${name}})
 endforeach()
-# The release module is the linked one passed through binaryen's wasm-opt
-# at -O2, a step of the build's own with fixed flags (see src/CMakeLists.txt
-# for why clang never runs it by itself).
-find_program(DADOS_WASM_OPT wasm-opt)
-if(NOT DADOS_WASM_OPT)
-  message(FATAL_ERROR "dados: the WebAssembly build needs binaryen's wasm-opt (Debian: binaryen)")
-endif()
 # The tests run the module through Node's WASI, with the real descriptors.
 find_program(DADOS_NODE node)
 if(DADOS_NODE)
