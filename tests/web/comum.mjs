@@ -258,3 +258,16 @@ export function resultado() {
   }
   return falhados === 0 ? 0 : 1;
 }
+
+// The contrast ratio of WCAG 2 between two colours given as CSS rgb().
+export function contraste(a, b) {
+  const luz = (cor) => {
+    const [r, g, bl] = cor.match(/[\d.]+/g).slice(0, 3).map((c) => {
+      const v = Number(c) / 255;
+      return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * bl;
+  };
+  const [x, y] = [luz(a), luz(b)].sort((p, q) => q - p);
+  return (x + 0.05) / (y + 0.05);
+}

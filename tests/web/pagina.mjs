@@ -12,7 +12,7 @@ import { copyFileSync, cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync 
 import { tmpdir } from "node:os";
 import { basename, dirname, join } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
-import { aba, abrir, caso, colar, contagens, digitar, hospedeiro, parado, resultado, servir, sessao } from "./comum.mjs";
+import { aba, abrir, caso, colar, contagens, contraste, digitar, hospedeiro, parado, resultado, servir, sessao } from "./comum.mjs";
 
 const [nome, executavel, site, umArquivo, host, fotos] = process.argv.slice(2);
 const aqui = dirname(fileURLToPath(import.meta.url));
@@ -461,19 +461,6 @@ await caso(nome, "the keyboard alone, with a visible focus of enough contrast", 
   assert.equal(await page.evaluate(() => document.activeElement.id), "linha");
   await page.close();
 });
-
-// The contrast ratio of WCAG 2 between two colours given as CSS rgb().
-function contraste(a, b) {
-  const luz = (cor) => {
-    const [r, g, bl] = cor.match(/[\d.]+/g).slice(0, 3).map((c) => {
-      const v = Number(c) / 255;
-      return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
-    });
-    return 0.2126 * r + 0.7152 * g + 0.0722 * bl;
-  };
-  const [x, y] = [luz(a), luz(b)].sort((p, q) => q - p);
-  return (x + 0.05) / (y + 0.05);
-}
 
 // Every piece of text on the page with its colour and the colour behind it;
 // the bars and the focus rings with theirs.

@@ -13,7 +13,7 @@ import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import puppeteer from "puppeteer-core";
-import { aba, abrir, caso, colar, digitar, parado, resultado, servir, sessao } from "./comum.mjs";
+import { aba, abrir, caso, colar, contraste, digitar, parado, resultado, servir, sessao } from "./comum.mjs";
 
 const [nome, executavel, site, pasta] = process.argv.slice(2);
 const fotos = join(pasta, "telas");
@@ -252,22 +252,6 @@ await caso(nome, "at 360 px and at a 180 px viewport the console's text is 0.8 o
   assert.ok((await page.$eval("#linha", (e) => parseFloat(getComputedStyle(e).fontSize))) >= 16);
   await page.close();
 });
-
-// The contrast ratio of WCAG 2 between two CSS rgb() colours.
-function contraste(a, b) {
-  const luz = (cor) => {
-    const [r, g, bl] = cor
-      .match(/[\d.]+/g)
-      .slice(0, 3)
-      .map((c) => {
-        const v = Number(c) / 255;
-        return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
-      });
-    return 0.2126 * r + 0.7152 * g + 0.0722 * bl;
-  };
-  const [x, y] = [luz(a), luz(b)].sort((p, q) => q - p);
-  return (x + 0.05) / (y + 0.05);
-}
 
 // Every text on the page, every bar and the bar beside standard error, each
 // with the colour behind it, and the page's own background.
