@@ -88,6 +88,15 @@ export async function abrir(nome, executavel) {
 const inesperados = [];
 const falhas = new WeakMap(); // tab -> a promise rejected at its first error
 
+// Firefox's own notice, as an error of the page, when it could not hand one
+// of the page's requests to the service worker: a fresh profile's second
+// visit a second after its first does it now and then on a busy machine.
+// The page gets the file all the same, from the network, and the case goes
+// on to check that the page works.
+// Any error of the worker's own (a rejected or an error response) words it
+// otherwise, and still fails the case.
+const AVISOS_DO_NAVEGADOR = [/Failed to load ‘[^’]*’\. A ServiceWorker intercepted the request and encountered an unexpected error\./];
+
 // A new tab, whose waits are as long as a busy machine of two processors
 // may need; ctest's own limit stands behind them. Errors matched by one of
 // esperados are the case's to look at, in page.erros.
@@ -102,6 +111,9 @@ export async function aba(navegador, { esperados = [] } = {}) {
   falha.catch(() => {}); // (told by the case, not as an unhandled rejection)
   falhas.set(page, falha);
   const notar = (texto) => {
+    if (AVISOS_DO_NAVEGADOR.some((e) => e.test(texto))) {
+      return;
+    }
     if (esperados.some((e) => e.test(texto))) {
       page.erros.push(texto);
       return;
