@@ -10,6 +10,7 @@
 // usage: node um-arquivo.mjs SITE_FOLDER OUTPUT.html
 import { readFileSync, writeFileSync } from "node:fs";
 import { extname, join } from "node:path";
+import { Script } from "node:vm";
 
 const [pasta, saida] = process.argv.slice(2);
 const ler = (nome) => readFileSync(join(pasta, nome), "utf8");
@@ -21,6 +22,19 @@ function dentro(texto, elemento, nome) {
     throw new Error(`${nome} holds </${elemento}`);
   }
   return texto;
+}
+
+// The comments of the scripts and the style sheet stay in the site's files,
+// where they are read; in the one file, which is downloaded, only the
+// licence's lines are kept. A script's comment is a line of its own, so no
+// code goes with it: what is left must still parse.
+function semComentarios(texto, nome) {
+  if (nome.endsWith(".css")) {
+    return texto.replace(/\/\*(?! SPDX-)[^]*?\*\/\n?/g, "");
+  }
+  const resto = texto.replace(/^[ \t]*\/\/(?! SPDX-).*\n/gm, "");
+  new Script(resto, { filename: nome });
+  return resto;
 }
 
 const TIPOS = { ".svg": "image/svg+xml", ".png": "image/png" };
@@ -52,7 +66,7 @@ html = html.replace(new RegExp(`<a href="${MANUAL}"[^>]*>(.*?)</a>`), (_, dentro
 html = html.replace("</main>", `${quadro}</main>`);
 html = html.replace(/<link rel="stylesheet" href="([^"]+)">/g, (_, nome) => {
   trocas++;
-  return `<style>\n${dentro(ler(nome), "style", nome)}</style>`;
+  return `<style>\n${dentro(semComentarios(ler(nome), nome), "style", nome)}</style>`;
 });
 const modulos = `const DADOS_MODULOS = { jspi: "${base64("dados.wasm")}", asyncify: "${base64("dados-asyncify.wasm")}" };`;
 let primeiro = true;
@@ -60,7 +74,7 @@ html = html.replace(/<script src="([^"]+)"><\/script>/g, (_, nome) => {
   trocas++;
   const antes = primeiro ? `<script>\n${modulos}\n</script>\n` : "";
   primeiro = false;
-  return `${antes}<script>\n${dentro(ler(nome), "script", nome)}</script>`;
+  return `${antes}<script>\n${dentro(semComentarios(ler(nome), nome), "script", nome)}</script>`;
 });
 if (trocas < 4 || /\s(src|href)="(?!data:|#)/.test(html) || html.includes("data-apenas-site")) {
   throw new Error(`${pasta}/index.html: a file is left that the page would fetch`);
