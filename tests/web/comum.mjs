@@ -2,6 +2,7 @@
 // What the browser tests share: a static server of their own on 127.0.0.1,
 // Debian's chromium (over CDP) or firefox-esr (over WebDriver BiDi) started
 // headless through puppeteer-core, and the steps of a session on the page.
+import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
 import { createServer } from "node:http";
@@ -282,4 +283,43 @@ export function contraste(a, b) {
   };
   const [x, y] = [luz(a), luz(b)].sort((p, q) => q - p);
   return (x + 0.05) / (y + 0.05);
+}
+
+// Every text on the page, every bar and the bar beside standard error, each
+// with the colour behind it, and the page's own background.
+export function cores(page) {
+  return page.evaluate(() => {
+    const fundo = (e) => {
+      for (; e !== null; e = e.parentElement) {
+        const c = getComputedStyle(e).backgroundColor;
+        if (!/rgba\(.*, 0\)|transparent/.test(c)) {
+          return c;
+        }
+      }
+      return "rgb(255, 255, 255)";
+    };
+    const pares = [];
+    const passo = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+    while (passo.nextNode()) {
+      const e = passo.currentNode.parentElement;
+      if (passo.currentNode.textContent.trim() !== "" && e.getClientRects().length > 0 && !e.closest(".so-leitor")) {
+        const estilo = getComputedStyle(e);
+        pares.push({ onde: e.id || e.className.baseVal || e.className || e.tagName, cor: e instanceof SVGElement ? estilo.fill : estilo.color, fundo: fundo(e), minimo: 4.5 });
+      }
+    }
+    for (const r of document.querySelectorAll("#barras rect")) {
+      pares.push({ onde: "bar", cor: getComputedStyle(r).fill, fundo: fundo(r), minimo: 3 });
+    }
+    for (const e of document.querySelectorAll(".tela .erro")) {
+      pares.push({ onde: "error's bar", cor: getComputedStyle(e).borderLeftColor, fundo: fundo(e), minimo: 3 });
+    }
+    return { pares, pagina: fundo(document.body) };
+  });
+}
+
+// Fails at the first pair of cores() below the ratio it needs.
+export function aoNivelAA(pares) {
+  for (const p of pares) {
+    assert.ok(contraste(p.cor, p.fundo) >= p.minimo, `${p.onde}: ${p.cor} on ${p.fundo}: ${contraste(p.cor, p.fundo)}`);
+  }
 }

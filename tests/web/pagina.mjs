@@ -12,7 +12,7 @@ import { copyFileSync, cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync 
 import { tmpdir } from "node:os";
 import { basename, dirname, join } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
-import { aba, abrir, caso, colar, contagens, contraste, digitar, hospedeiro, parado, resultado, servir, sessao } from "./comum.mjs";
+import { aba, abrir, aoNivelAA, caso, colar, contagens, cores, digitar, hospedeiro, parado, resultado, servir, sessao } from "./comum.mjs";
 
 const [nome, executavel, site, umArquivo, host, fotos] = process.argv.slice(2);
 const aqui = dirname(fileURLToPath(import.meta.url));
@@ -462,54 +462,21 @@ await caso(nome, "the keyboard alone, with a visible focus of enough contrast", 
   await page.close();
 });
 
-// Every piece of text on the page with its colour and the colour behind it;
-// the bars and the focus rings with theirs.
-function cores(page) {
-  return page.evaluate(() => {
-    const fundo = (e) => {
-      for (; e !== null; e = e.parentElement) {
-        const c = getComputedStyle(e).backgroundColor;
-        if (!/rgba\(.*, 0\)|transparent/.test(c)) {
-          return c;
-        }
-      }
-      return "rgb(255, 255, 255)";
-    };
-    const visivel = (e) => e.getClientRects().length > 0 && !e.closest(".so-leitor");
-    const textos = [];
-    const passo = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
-    while (passo.nextNode()) {
-      const e = passo.currentNode.parentElement;
-      if (passo.currentNode.textContent.trim() !== "" && visivel(e)) {
-        const estilo = getComputedStyle(e);
-        const texto = e instanceof SVGElement ? estilo.fill : estilo.color;
-        textos.push({ onde: e.id || e.className.baseVal || e.className || e.tagName, texto, fundo: fundo(e) });
-      }
-    }
-    const barras = [...document.querySelectorAll("#barras rect")].map((r) => ({ barra: getComputedStyle(r).fill, fundo: fundo(r) }));
-    return { textos, barras };
-  });
-}
-
 await caso(nome, "WCAG AA contrast of every text, of the bars and of standard error", async () => {
   const { page } = await pagina();
   await colar(page, TIPICA);
-  const { textos, barras } = await cores(page);
-  assert.ok(barras.length === 6 && textos.length > 10);
-  for (const t of textos) {
-    assert.ok(contraste(t.texto, t.fundo) >= 4.5, `${t.onde}: ${t.texto} on ${t.fundo}: ${contraste(t.texto, t.fundo)}`);
-  }
-  for (const b of barras) {
-    assert.ok(contraste(b.barra, b.fundo) >= 3, `a bar: ${b.barra} on ${b.fundo}`);
-  }
+  const { pares } = await cores(page);
+  const barras = pares.filter((p) => p.onde === "bar").length;
+  assert.ok(barras === 6 && pares.length - barras > 10);
+  aoNivelAA(pares);
   await page.click("#nova");
   await parado(page);
   await digitar(page, "2");
   await page.click("#terminar");
   await parado(page);
-  const erro = (await cores(page)).textos.filter((t) => t.onde === "erro");
+  const erro = (await cores(page)).pares.filter((p) => p.onde === "erro");
   assert.equal(erro.length, 1);
-  assert.ok(contraste(erro[0].texto, erro[0].fundo) >= 4.5, JSON.stringify(erro));
+  aoNivelAA(erro);
   await page.close();
 });
 

@@ -13,7 +13,7 @@ import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import puppeteer from "puppeteer-core";
-import { aba, abrir, caso, colar, contraste, digitar, parado, resultado, servir, sessao } from "./comum.mjs";
+import { aba, abrir, aoNivelAA, caso, colar, contraste, cores, digitar, parado, resultado, servir, sessao } from "./comum.mjs";
 
 const [nome, executavel, site, pasta] = process.argv.slice(2);
 const fotos = join(pasta, "telas");
@@ -253,38 +253,6 @@ await caso(nome, "at 360 px and at a 180 px viewport the console's text is 0.8 o
   await page.close();
 });
 
-// Every text on the page, every bar and the bar beside standard error, each
-// with the colour behind it, and the page's own background.
-function cores(page) {
-  return page.evaluate(() => {
-    const fundo = (e) => {
-      for (; e !== null; e = e.parentElement) {
-        const c = getComputedStyle(e).backgroundColor;
-        if (!/rgba\(.*, 0\)|transparent/.test(c)) {
-          return c;
-        }
-      }
-      return "rgb(255, 255, 255)";
-    };
-    const pares = [];
-    const passo = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
-    while (passo.nextNode()) {
-      const e = passo.currentNode.parentElement;
-      if (passo.currentNode.textContent.trim() !== "" && e.getClientRects().length > 0 && !e.closest(".so-leitor")) {
-        const estilo = getComputedStyle(e);
-        pares.push({ onde: e.id || e.className.baseVal || e.className || e.tagName, cor: e instanceof SVGElement ? estilo.fill : estilo.color, fundo: fundo(e), minimo: 4.5 });
-      }
-    }
-    for (const r of document.querySelectorAll("#barras rect")) {
-      pares.push({ onde: "bar", cor: getComputedStyle(r).fill, fundo: fundo(r), minimo: 3 });
-    }
-    for (const e of document.querySelectorAll(".tela .erro")) {
-      pares.push({ onde: "error's bar", cor: getComputedStyle(e).borderLeftColor, fundo: fundo(e), minimo: 3 });
-    }
-    return { pares, pagina: fundo(document.body) };
-  });
-}
-
 // Firefox takes the scheme from its profile; Chromium is told per page.
 async function esquema(escuro) {
   if (nome === "chromium") {
@@ -319,9 +287,7 @@ for (const escuro of [false, true]) {
       await parado(page);
       const erro = (await cores(page)).pares.filter((p) => p.onde.includes("erro"));
       assert.equal(erro.length, 2);
-      for (const p of [...pares, ...erro]) {
-        assert.ok(contraste(p.cor, p.fundo) >= p.minimo, `${p.onde}: ${p.cor} on ${p.fundo}: ${contraste(p.cor, p.fundo)}`);
-      }
+      aoNivelAA([...pares, ...erro]);
       assert.ok(pares.filter((p) => p.onde === "bar").length === 6 && pares.length > 20);
       if (escuro) {
         // What the session's end looks like, in dark: the first run's.
