@@ -605,7 +605,8 @@ def main():
         files = sorted({m.file for m in todo})
     else:
         files = args.files or (["src/es/windows.cpp"] if args.preset == "windows" else
-                               ["src/dados.cpp", "src/leitor.h", "src/saida.h", "src/es/chamadas.h",
+                               ["src/dados.cpp", "src/leitor.h", "src/leitor.cpp", "src/saida.h",
+                                "src/saida.cpp", "src/es/chamadas.h",
                                 "src/es/posix.cpp", "src/es/causa.cpp"])
         todo = [m for f in files for m in mutants_of(ROOT / f, set(args.skip))]
     if args.limit:

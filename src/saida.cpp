@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: MIT
+#include "saida.h"
+
+bool Saida::descarregar()
+{
+    // No run flushes again after a failure; the test keeps it so.
+    if (usado_ > 0 && ok()) {
+        const Resultado r = es_.escrever(es_.contexto, canal_, buf_, usado_);
+        if (r.causa != Causa::nenhuma) {
+            falha_ = r;
+        }
+    }
+    usado_ = 0;
+    return ok();
+}
+
+void Saida::escrever_direto(const char* s, size_t n)
+{
+    if (ok()) {
+        const Resultado r = es_.escrever(es_.contexto, canal_, s, n);
+        if (r.causa != Causa::nenhuma) {
+            falha_ = r;
+        }
+    }
+}
