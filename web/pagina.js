@@ -25,21 +25,21 @@
     raiz.dataset.estado = "impossivel";
   }
 
-  const via = Wasi.caminho();
-  if (via === null) {
+  const caminho = Wasi.caminho();
+  if (caminho === null) {
     avisar(TEXTOS.sem_webassembly);
     return;
   }
-  raiz.dataset.caminho = via;
+  raiz.dataset.caminho = caminho;
 
   // The one-file page carries both modules in base64; the site has them
   // beside it.
   const ARQUIVOS = { jspi: "dados.wasm", asyncify: "dados-asyncify.wasm" };
   async function bytes() {
     if (typeof DADOS_MODULOS !== "undefined") {
-      return Uint8Array.from(atob(DADOS_MODULOS[via]), (c) => c.charCodeAt(0));
+      return Uint8Array.from(atob(DADOS_MODULOS[caminho]), (c) => c.charCodeAt(0));
     }
-    const r = await fetch(ARQUIVOS[via]);
+    const r = await fetch(ARQUIVOS[caminho]);
     if (!r.ok) {
       throw new Error(String(r.status));
     }
@@ -52,7 +52,7 @@
     try {
       m = await WebAssembly.compile(await bytes());
     } catch {
-      throw TEXTOS.nao_carregou(ARQUIVOS[via]);
+      throw TEXTOS.nao_carregou(ARQUIVOS[caminho]);
     }
     const falta = Wasi.faltando(m);
     if (falta !== null) {
@@ -116,7 +116,7 @@
     }
     const t = $("terminal");
     t.scrollTop = t.scrollHeight;
-    if (!$("entrada").hidden) {
+    if (!$("resposta").hidden) {
       linha.scrollIntoView({ block: "nearest", inline: "nearest" });
       return;
     }
@@ -136,17 +136,17 @@
   // moves to the new run; the old run's elements get names of their own.
   let execucoes = 0;
   const molde = $("execucao").cloneNode(true);
-  molde.querySelector("#entrada").remove();
+  molde.querySelector("#resposta").remove();
   function abrirExecucao() {
     const velha = $("execucao");
-    const entrada = $("entrada");
+    const resposta = $("resposta");
     const guardar = consola !== null && (consola.entrada !== "" || raiz.dataset.estado === "terminado");
     const nova = molde.cloneNode(true);
     if (guardar) {
       if (raiz.dataset.estado !== "terminado") {
-        $("estado").textContent = TEXTOS.interrompida;
+        $("desfecho").textContent = TEXTOS.interrompida;
       }
-      entrada.remove();
+      resposta.remove();
       execucoes++;
       for (const e of [velha, ...velha.querySelectorAll("[id]")]) {
         e.id = `${e.id}-${execucoes}`;
@@ -158,7 +158,7 @@
     } else {
       velha.replaceWith(nova);
     }
-    nova.querySelector("#tela").append(entrada);
+    nova.querySelector("#tela").append(resposta);
   }
 
   function fimDaEntrada() {
@@ -182,7 +182,7 @@
     consola = c;
     globalThis.dadosSessao = c; // for a look from outside: the tests, a debugger
     $("copia").textContent = "";
-    $("entrada").hidden = false;
+    $("resposta").hidden = false;
     linha.disabled = false;
     linha.value = "";
     $("terminar").disabled = false;
@@ -196,26 +196,26 @@
       avisar(motivo);
       return;
     }
-    let estado;
+    let codigo;
     try {
-      estado = await Wasi.executar(modulo, via, c);
+      codigo = await Wasi.executar(modulo, caminho, c);
     } catch (e) {
-      estado = null; // a trap, which the program never gives of its own
+      codigo = null; // a trap, which the program never gives of its own
       console.error(e);
     }
     if (c !== consola) {
       return; // a new run started meanwhile
     }
     const novo = c.fim();
-    $("entrada").hidden = true;
+    $("resposta").hidden = true;
     $("terminar").disabled = true;
-    $("estado").textContent = TEXTOS.terminou(estado);
-    const vezes = estado === 0 ? Grafico.contagens(c.saida) : null;
+    $("desfecho").textContent = TEXTOS.terminou(codigo);
+    const vezes = codigo === 0 ? Grafico.contagens(c.saida) : null;
     if (vezes !== null) {
       Grafico.desenhar($("barras"), $("barras-texto"), vezes);
       $("grafico").hidden = false;
     }
-    anunciar(`${novo}\n${TEXTOS.terminou(estado)}`);
+    anunciar(`${novo}\n${TEXTOS.terminou(codigo)}`);
     // The focus stays on the session, where a key pressed once too often
     // after the last answer does nothing; no button is under it.
     $("terminal").focus({ preventScroll: true });
@@ -233,7 +233,7 @@
     }
   });
 
-  $("entrada").addEventListener("submit", (e) => {
+  $("resposta").addEventListener("submit", (e) => {
     e.preventDefault();
     digitada(linha.value);
     linha.value = "";

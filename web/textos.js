@@ -29,11 +29,11 @@ const TEXTOS = {
     "Este navegador não roda WebAssembly, e o programa precisa dele: abra esta página num navegador atual.",
   falta_funcao: (nome) => `O programa pede a função ${nome}, que esta página não tem: ele não pode ser iniciado.`,
   nao_carregou: (arquivo) => `Não foi possível carregar o programa (${arquivo}).`,
-  terminou: (estado) =>
-    estado === null
+  terminou: (codigo) =>
+    codigo === null
       ? "O programa parou com uma falha da página, sem código de saída."
-      : estado === 0
+      : codigo === 0
         ? "O programa terminou com sucesso (código de saída 0)."
-        : `O programa terminou com erro (código de saída ${estado}).`,
+        : `O programa terminou com erro (código de saída ${codigo}).`,
   barra: (valor, vezes) => `Valor ${valor}: ${vezes} ${vezes === 1 ? "vez" : "vezes"}.`,
 };

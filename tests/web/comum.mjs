@@ -220,7 +220,7 @@ export function sessao(page) {
       erro: s.erro,
       tela: document.getElementById("tela").textContent,
       anuncio: document.getElementById("anuncio").textContent,
-      estado: document.getElementById("estado").textContent,
+      desfecho: document.getElementById("desfecho").textContent,
       grafico,
       barras,
       alternativa: [...document.querySelectorAll(grafico ? "#barras-texto li" : "none")].map((l) => l.textContent),

@@ -51,14 +51,14 @@ for (let k = 0; k < entradas.length && falhou === null; k++) {
   }
   const r = await page.evaluate(() => {
     const s = globalThis.dadosSessao;
-    return { entrada: s.entrada, saida: s.saida, erro: s.erro, estado: document.getElementById("estado").textContent };
+    return { entrada: s.entrada, saida: s.saida, erro: s.erro, desfecho: document.getElementById("desfecho").textContent };
   });
   const [saida, erro, estado] = esperados[k];
   try {
     assert.ok(handed[k].startsWith(r.entrada), `read ${JSON.stringify(r.entrada)}, not the first bytes of those pasted`);
     assert.equal(r.saida, saida);
     assert.equal(r.erro, erro);
-    assert.equal(r.estado, await page.evaluate((e) => TEXTOS.terminou(e), estado));
+    assert.equal(r.desfecho, await page.evaluate((e) => TEXTOS.terminou(e), estado));
     assert.equal(errosInesperados(), null);
     finais[estado]++;
   } catch (e) {

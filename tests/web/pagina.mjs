@@ -51,7 +51,7 @@ async function conferir(page, esperadoNaTela) {
   const h = hospedeiro(host, entrada);
   assert.equal(s.saida, h.saida);
   assert.equal(s.erro, h.erro);
-  assert.equal(s.estado, await page.evaluate((e) => TEXTOS.terminou(e), h.estado));
+  assert.equal(s.desfecho, await page.evaluate((e) => TEXTOS.terminou(e), h.estado));
   const counts = h.estado === 0 ? contagens(h.saida) : [];
   assert.equal(s.grafico, counts.length > 0);
   // The tallest bar 150 units high, the others in proportion.
@@ -63,7 +63,7 @@ async function conferir(page, esperadoNaTela) {
   assert.deepEqual(s.alternativa, await page.evaluate((c) => c.map((n, v) => TEXTOS.barra(v, n)), counts));
   // The run over: no field to type in, no input to end.
   assert.deepEqual(
-    await page.evaluate(() => [document.getElementById("entrada").hidden, document.getElementById("terminar").disabled]),
+    await page.evaluate(() => [document.getElementById("resposta").hidden, document.getElementById("terminar").disabled]),
     [true, true],
   );
   // The screen's pieces: the lines echoed as they were read, and what each
@@ -201,7 +201,7 @@ await caso(nome, "the typical session typed key by key, its chart, its copy and 
   assert.deepEqual(pedidos.filter((u) => !u.startsWith(`${servidor.url}/`) && !u.startsWith("data:")), []);
   assert.equal(await page.evaluate(() => globalThis.dadosSessao.entrada), TIPICA);
   const relatorio = linhasDe(s.saida.slice(s.saida.indexOf("Valor")));
-  assert.equal(s.anuncio, [...relatorio, s.estado].join("\n"));
+  assert.equal(s.anuncio, [...relatorio, s.desfecho].join("\n"));
   // The tab after the first prompt's 35 characters reaches column 40.
   const coluna = await page.evaluate(() => {
     const texto = document.querySelector("#tela .saida").firstChild;
@@ -223,7 +223,7 @@ await caso(nome, "the typical session typed key by key, its chart, its copy and 
   await page.click("#nova");
   await parado(page);
   assert.deepEqual(
-    await page.evaluate(() => ["tela", "estado", "copia"].map((id) => document.getElementById(id).textContent)),
+    await page.evaluate(() => ["tela", "desfecho", "copia"].map((id) => document.getElementById(id).textContent)),
     ["Entre com o numero de lançamentos:\t", "", ""],
   );
   await colar(page, TIPICA);
@@ -247,7 +247,7 @@ await caso(nome, "refused answers, words that are no number, several answers on 
   );
   // The live region: the report's seven lines and how the run ended.
   const s = await sessao(page);
-  assert.equal(s.anuncio, [...linhasDe(s.saida.slice(s.saida.indexOf("Valor"))), s.estado].join("\n"));
+  assert.equal(s.anuncio, [...linhasDe(s.saida.slice(s.saida.indexOf("Valor"))), s.desfecho].join("\n"));
   await page.close();
 });
 
@@ -357,7 +357,7 @@ await caso(nome, "a UTF-8 byte order mark before the first answer is skipped", a
   assert.equal(await page.evaluate(() => globalThis.dadosSessao.entrada), `\xEF\xBB\xBF${respostas}`);
   assert.equal(s.saida, hospedeiro(host, respostas).saida);
   assert.equal(s.erro, "");
-  assert.equal(s.estado, await page.evaluate(() => TEXTOS.terminou(0)));
+  assert.equal(s.desfecho, await page.evaluate(() => TEXTOS.terminou(0)));
   await page.close();
 });
 
@@ -594,7 +594,7 @@ await caso(nome, "a module that traps, on JSPI and on asyncify: the run ends wit
     await page.goto(`${outro.url}/`);
     assert.equal(await parado(page), "terminado");
     const s = await sessao(page);
-    assert.equal(s.estado, await page.evaluate(() => TEXTOS.terminou(null)));
+    assert.equal(s.desfecho, await page.evaluate(() => TEXTOS.terminou(null)));
     assert.equal(s.grafico, false);
     assert.equal(page.erros.length, 1, page.erros.join("\n"));
     await page.close();

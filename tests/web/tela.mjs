@@ -184,8 +184,8 @@ async function dito(page, telaAntes) {
   assert.ok(s.tela.startsWith(telaAntes));
   const depois = s.tela.slice(telaAntes.length);
   const linhas = depois.slice(depois.indexOf("\n") + 1).split("\n");
-  if (s.estado !== "") {
-    linhas.push(s.estado);
+  if (s.desfecho !== "") {
+    linhas.push(s.desfecho);
   }
   return { anuncio: s.anuncio, esperado: linhas.filter((l) => l !== "").slice(-8).join("\n") };
 }
