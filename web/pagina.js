@@ -12,6 +12,9 @@
   for (const e of document.querySelectorAll("[data-texto]")) {
     e.textContent = TEXTOS[e.dataset.texto];
   }
+  for (const e of document.querySelectorAll("[data-valor]")) {
+    e.value = TEXTOS[e.dataset.valor];
+  }
   for (const e of document.querySelectorAll("[data-rotulo]")) {
     e.setAttribute("aria-label", TEXTOS[e.dataset.rotulo]);
   }
@@ -89,6 +92,31 @@
     $("anuncio").textContent = linhas.slice(-ULTIMAS).join("\n");
   }
 
+  // When the program asks the same question again, the page says why,
+  // beside the session and not in it: the program wrote nothing but the
+  // question. It was asked again when what the program wrote since it last
+  // waited ends with that question twice; the run's first question is the
+  // count's. (A blank line asks nothing again: the program reads on.)
+  let desdeAPergunta = 0; // where the question last waited at starts, in saida
+  function recusa(saida) {
+    if (!saida.endsWith(":\t")) {
+      return "";
+    }
+    const k = Math.max(saida.lastIndexOf("\t", saida.length - 2), saida.lastIndexOf("\n", saida.length - 2)) + 1;
+    const pergunta = saida.slice(k);
+    const repetida = k - pergunta.length >= desdeAPergunta && saida.slice(k - pergunta.length, k) === pergunta;
+    desdeAPergunta = k;
+    if (!repetida) {
+      return "";
+    }
+    return saida.startsWith(pergunta) ? TEXTOS.recusada_quantidade : TEXTOS.recusada_resultado;
+  }
+
+  function dizerRecusa(texto) {
+    $("recusa").textContent = texto;
+    $("recusa").hidden = texto === "";
+  }
+
   function alturaDaLinha(e) {
     const estilo = getComputedStyle(e);
     return parseFloat(estilo.lineHeight) || 1.4 * parseFloat(estilo.fontSize);
@@ -107,6 +135,23 @@
     },
     true,
   );
+
+  // The keys that scroll a console scroll it alone: at its top or its end
+  // the browser would scroll the page instead, and take the report out of
+  // view.
+  const PARA_CIMA = new Set(["PageUp", "Home", "ArrowUp"]);
+  const PARA_BAIXO = new Set(["PageDown", "End", "ArrowDown", " "]);
+  document.addEventListener("keydown", (e) => {
+    const t = e.target;
+    if (!(t instanceof Element) || !t.classList.contains("terminal") || e.altKey || e.ctrlKey || e.metaKey) {
+      return;
+    }
+    const cima = PARA_CIMA.has(e.key) || (e.key === " " && e.shiftKey);
+    const baixo = !cima && PARA_BAIXO.has(e.key);
+    if ((cima && t.scrollTop <= 0) || (baixo && t.scrollHeight - t.scrollTop - t.clientHeight < 1)) {
+      e.preventDefault();
+    }
+  });
 
   // After each answer the line asked and the field are in sight; at the end,
   // the report's last line, and then as much of the chart as fits with it.
@@ -146,6 +191,7 @@
       if (raiz.dataset.estado !== "terminado") {
         $("desfecho").textContent = TEXTOS.interrompida;
       }
+      dizerRecusa("");
       resposta.remove();
       execucoes++;
       for (const e of [velha, ...velha.querySelectorAll("[id]")]) {
@@ -175,7 +221,9 @@
   async function executar() {
     abrirExecucao();
     const c = new Consola($("tela"), $("pergunta"), (novo) => {
-      anunciar(novo);
+      const porque = recusa(c.saida);
+      dizerRecusa(porque);
+      anunciar(porque === "" ? novo : `${novo}\n${porque}`);
       raiz.dataset.estado = "esperando";
       acompanhar();
     });
@@ -188,6 +236,7 @@
     $("terminar").disabled = false;
     raiz.dataset.estado = "carregando";
     seguindo = true;
+    desdeAPergunta = 0;
     linha.focus({ preventScroll: true });
     linha.scrollIntoView({ block: "nearest" });
     try {
@@ -207,6 +256,7 @@
       return; // a new run started meanwhile
     }
     const novo = c.fim();
+    dizerRecusa("");
     $("resposta").hidden = true;
     $("terminar").disabled = true;
     $("desfecho").textContent = TEXTOS.terminou(codigo);
@@ -233,10 +283,21 @@
     }
   });
 
+  // Sent with Enter or with the button beside the field, which leaves the
+  // focus, and a phone's keyboard, on the field.
   $("resposta").addEventListener("submit", (e) => {
     e.preventDefault();
     digitada(linha.value);
     linha.value = "";
+    linha.focus({ preventScroll: true });
+  });
+  // On a phone an answer is typed on the digit keypad; the full keyboard,
+  // for a sign, a letter or 0x, is a tap away.
+  $("teclado").addEventListener("click", () => {
+    const completo = linha.inputMode !== "text";
+    linha.inputMode = completo ? "text" : "numeric";
+    $("teclado").setAttribute("aria-pressed", String(completo));
+    linha.focus({ preventScroll: true });
   });
   linha.addEventListener("keydown", (e) => {
     if (e.ctrlKey && !e.altKey && !e.metaKey && e.key.toLowerCase() === "d") {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Every word the page shows or says, in Brazilian Portuguese. The page's
-// elements name theirs by key (data-texto for the text, data-rotulo for
-// the name a screen reader gives it); the program's own words are its own.
+// elements name theirs by key (data-texto for the text, data-valor for a
+// button's, data-rotulo for the name a screen reader gives it); the
+// program's own words are its own.
 "use strict";
 
 const TEXTOS = {
@@ -12,6 +13,12 @@ const TEXTOS = {
     "você também pode colar várias linhas de uma vez.",
   tela: "Sessão do programa",
   linha: "Resposta",
+  enviar: "Enviar",
+  teclado: "Teclado completo",
+  recusada_quantidade:
+    "Resposta recusada: o número de lançamentos é um número inteiro de 1 a 50. Por isso a mesma pergunta voltou.",
+  recusada_resultado:
+    "Resposta recusada: o resultado de um lançamento é um número inteiro de 0 a 6. Por isso a mesma pergunta voltou.",
   terminar: "Parar sem relatório",
   dica:
     "Parar sem relatório encerra as respostas: o programa recebe o que estiver escrito no campo e para sem relatório se faltar alguma. " +
