@@ -29,7 +29,6 @@ const TEXTOS = {
   grafico: "Quantas vezes saiu cada valor",
   interrompida: "Esta execução foi interrompida: uma nova começou abaixo.",
   rodape: "O programa roda inteiro neste navegador: nada do que se digita sai daqui.",
-  carregando: "Carregando o programa…",
   copiada: "Sessão copiada.",
   nao_copiada: "O navegador não deixou copiar: selecione o texto da sessão e copie-o.",
   sem_webassembly:

@@ -57,6 +57,8 @@ const ESPERA = 120_000; // ms
 
 // Chromium refuses connections it would make on its own without these, on
 // a machine with no network, and runs as root only without its sandbox.
+// Neither browser scrolls smoothly, so that a key's scroll is done when
+// the key is: where the scroll stands is then read at once, with no wait.
 export async function abrir(nome, executavel) {
   if (nome === "chromium") {
     const perfil = mkdtempSync(join(tmpdir(), "dados-chromium-"));
@@ -67,6 +69,7 @@ export async function abrir(nome, executavel) {
       "--no-first-run",
       "--disable-gpu",
       "--disable-quic",
+      "--disable-smooth-scrolling",
       `--user-data-dir=${perfil}`,
     ];
     if (process.getuid() === 0) {
@@ -80,7 +83,13 @@ export async function abrir(nome, executavel) {
     };
     return b;
   }
-  return puppeteer.launch({ browser: "firefox", executablePath: executavel, headless: true, timeout: ESPERA });
+  return puppeteer.launch({
+    browser: "firefox",
+    executablePath: executavel,
+    headless: true,
+    timeout: ESPERA,
+    extraPrefsFirefox: { "general.smoothScroll": false, "layers.async-pan-zoom.enabled": false },
+  });
 }
 
 // What the page reported as an error and no case expected: an exception
@@ -163,7 +172,9 @@ export async function digitar(page, linha) {
 
 // Pastes text into the field through the browser's own clipboard: copied
 // with Ctrl-C from a text area made for it, then Ctrl-V in the field.
-// Chromium's keys over CDP do their editing commands only where named.
+// Chromium's keys over CDP do their editing commands only where named. A
+// text area keeps its line ends as LF only: the copy puts the text's own
+// in the clipboard, CR LF or CR as a Windows or an old Mac clipboard has.
 export async function colar(page, texto) {
   const tecla = async (codigo, comando) => {
     await page.keyboard.down("Control");
@@ -175,6 +186,10 @@ export async function colar(page, texto) {
     a.id = "area-de-copia";
     document.body.append(a);
     a.value = t;
+    a.addEventListener("copy", (e) => {
+      e.clipboardData.setData("text/plain", t);
+      e.preventDefault();
+    });
     a.focus();
     a.select();
   }, texto);
@@ -221,6 +236,7 @@ export function sessao(page) {
       tela: document.getElementById("tela").textContent,
       anuncio: document.getElementById("anuncio").textContent,
       desfecho: document.getElementById("desfecho").textContent,
+      recusa: document.getElementById("recusa").hidden ? "" : document.getElementById("recusa").textContent,
       grafico,
       barras,
       alternativa: [...document.querySelectorAll(grafico ? "#barras-texto li" : "none")].map((l) => l.textContent),
@@ -270,6 +286,21 @@ export function resultado() {
     falhados++;
   }
   return falhados === 0 ? 0 : 1;
+}
+
+// axe-core's rules, in tests/web's lock, run over the page as it stands
+// (the document and its frames): each violation, with its rule, its impact
+// and where, as one line; none is an empty list.
+const AXE = readFileSync(new URL("node_modules/axe-core/axe.min.js", import.meta.url), "utf8");
+export async function violacoes(page) {
+  if (!(await page.evaluate(() => typeof globalThis.axe === "object"))) {
+    await page.evaluate(AXE);
+  }
+  return page.evaluate(async () =>
+    (await globalThis.axe.run(document)).violations.map(
+      (v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`,
+    ),
+  );
 }
 
 // The contrast ratio of WCAG 2 between two colours given as CSS rgb().

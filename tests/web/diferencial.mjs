@@ -12,6 +12,7 @@ import { execFileSync } from "node:child_process";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { aba, abrir, colar, errosInesperados, parado, servir } from "./comum.mjs";
+import { PALAVRAS } from "./palavras.mjs";
 
 const [nome, executavel, site, python, quantas, semente = "1"] = process.argv.slice(2);
 const casos = join(dirname(fileURLToPath(import.meta.url)), "cases.py");
@@ -58,7 +59,7 @@ for (let k = 0; k < entradas.length && falhou === null; k++) {
     assert.ok(handed[k].startsWith(r.entrada), `read ${JSON.stringify(r.entrada)}, not the first bytes of those pasted`);
     assert.equal(r.saida, saida);
     assert.equal(r.erro, erro);
-    assert.equal(r.desfecho, await page.evaluate((e) => TEXTOS.terminou(e), estado));
+    assert.equal(r.desfecho, PALAVRAS.terminou(estado));
     assert.equal(errosInesperados(), null);
     finais[estado]++;
   } catch (e) {

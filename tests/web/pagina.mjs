@@ -13,6 +13,7 @@ import { tmpdir } from "node:os";
 import { basename, dirname, join } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import { aba, abrir, aoNivelAA, caso, colar, contagens, cores, digitar, hospedeiro, parado, resultado, servir, sessao } from "./comum.mjs";
+import { CHAVES, PALAVRAS } from "./palavras.mjs";
 
 const [nome, executavel, site, umArquivo, host, fotos] = process.argv.slice(2);
 const aqui = dirname(fileURLToPath(import.meta.url));
@@ -51,7 +52,7 @@ async function conferir(page, esperadoNaTela) {
   const h = hospedeiro(host, entrada);
   assert.equal(s.saida, h.saida);
   assert.equal(s.erro, h.erro);
-  assert.equal(s.desfecho, await page.evaluate((e) => TEXTOS.terminou(e), h.estado));
+  assert.equal(s.desfecho, PALAVRAS.terminou(h.estado));
   const counts = h.estado === 0 ? contagens(h.saida) : [];
   assert.equal(s.grafico, counts.length > 0);
   // The tallest bar 150 units high, the others in proportion.
@@ -60,7 +61,7 @@ async function conferir(page, esperadoNaTela) {
     s.barras.map((b) => [b.valor, b.vezes, Math.round(b.altura * 1e6) / 1e6]),
     counts.map((n, v) => [String(v), String(n), Math.round(((150 * n) / maior) * 1e6) / 1e6]),
   );
-  assert.deepEqual(s.alternativa, await page.evaluate((c) => c.map((n, v) => TEXTOS.barra(v, n)), counts));
+  assert.deepEqual(s.alternativa, counts.map((n, v) => PALAVRAS.barra(v, n)));
   // The run over: no field to type in, no input to end.
   assert.deepEqual(
     await page.evaluate(() => [document.getElementById("resposta").hidden, document.getElementById("terminar").disabled]),
@@ -172,25 +173,44 @@ async function areaDeTransferencia(page) {
 // last line end.
 const ultimaLinha = (tela) => tela.slice(tela.lastIndexOf("\n") + 1);
 
+const CONTAGEM = "Entre com o numero de lançamentos:\t";
+const lance = (k) => `Entre com o resultado do lance  ${k}:\t`;
+// Why a question came again, as the page says it: the count's words for
+// the run's first question, a throw's for the others.
+const porQue = (pergunta) => (pergunta === CONTAGEM ? PALAVRAS.recusada_quantidade : PALAVRAS.recusada_resultado);
+
+// Each of the typical session's lines is one answer: where the same prompt
+// comes again, it was refused, and the page says why.
 async function tipicaDigitada(page) {
+  let antes = null;
   for (const l of linhasDe(TIPICA)) {
     const s = await sessao(page);
-    assert.equal(s.anuncio, ultimaLinha(s.tela), "the live region says the prompt waited at");
+    const pergunta = ultimaLinha(s.tela);
+    const recusa = pergunta === antes ? porQue(pergunta) : "";
+    assert.equal(s.recusa, recusa, `after ${JSON.stringify(antes)}`);
+    assert.equal(s.anuncio, recusa === "" ? pergunta : `${pergunta}\n${recusa}`, "the live region says the prompt waited at, and why it came again");
+    antes = pergunta;
     await digitar(page, l);
   }
 }
 
 await caso(nome, "the typical session typed key by key, its chart, its copy and what is announced", async () => {
   const { page, pedidos } = await pagina(undefined, [estados]);
-  assert.deepEqual(
-    await page.evaluate(() => [
-      document.title === TEXTOS.titulo,
-      [...document.querySelectorAll("[data-texto]")].filter((e) => e.textContent !== TEXTOS[e.dataset.texto]).map((e) => e.dataset.texto),
-      [...document.querySelectorAll("[data-rotulo]")].filter((e) => e.getAttribute("aria-label") !== TEXTOS[e.dataset.rotulo]).map((e) => e.dataset.rotulo),
-    ]),
-    [true, [], []],
-    "the title, the texts and the names the page's elements ask for",
-  );
+  // The title, each element's text, a button's and the names a screen
+  // reader gives, in docs/web.md's words; and every sentence the page
+  // holds has its words there.
+  const vistos = await page.evaluate(() => ({
+    titulo: document.title,
+    textos: [...document.querySelectorAll("[data-texto]")].map((e) => [e.dataset.texto, e.textContent]),
+    valores: [...document.querySelectorAll("[data-valor]")].map((e) => [e.dataset.valor, e.value]),
+    rotulos: [...document.querySelectorAll("[data-rotulo]")].map((e) => [e.dataset.rotulo, e.getAttribute("aria-label")]),
+    chaves: Object.keys(TEXTOS),
+  }));
+  assert.equal(vistos.titulo, PALAVRAS.titulo);
+  for (const [chave, texto] of [...vistos.textos, ...vistos.valores, ...vistos.rotulos]) {
+    assert.equal(texto, PALAVRAS[chave], chave);
+  }
+  assert.deepEqual(vistos.chaves.filter((c) => !CHAVES.includes(c)), [], "sentences of the page that docs/web.md does not print");
   await tipicaDigitada(page);
   const { s } = await conferir(page, TIPICA_TELA);
   await desenhoDoGrafico(page);
@@ -217,7 +237,7 @@ await caso(nome, "the typical session typed key by key, its chart, its copy and 
   await page.screenshot({ path: join(fotos, `web-${nome}.png`), fullPage: true });
   await page.click("#copiar");
   await page.waitForFunction(() => document.getElementById("copia").textContent !== "");
-  assert.equal(await page.$eval("#copia", (e) => e.textContent), await page.evaluate(() => TEXTOS.copiada));
+  assert.equal(await page.$eval("#copia", (e) => e.textContent), PALAVRAS.copiada);
   assert.equal(await areaDeTransferencia(page), TIPICA_TELA);
   // A new run starts afresh; the same answers pasted at once show as typed.
   await page.click("#nova");
@@ -251,6 +271,57 @@ await caso(nome, "refused answers, words that are no number, several answers on 
   await page.close();
 });
 
+await caso(nome, "a question asked again: why, beside the session and in the live region, and never in the session's text", async () => {
+  const { page } = await pagina();
+  // Each line typed, the prompt then waited at, and whether it was asked
+  // again: a blank line asks nothing (the program reads on, and the screen
+  // waits on a line of its own), nor a throw's question refused and then
+  // answered on the same line.
+  for (const [linha, pergunta, deNovo] of [
+    ["51", CONTAGEM, true],
+    ["abc", CONTAGEM, true],
+    ["", "", false],
+    ["3", lance(1), false],
+    ["9", lance(1), true],
+    ["", "", false],
+    ["08", lance(2), true],
+    ["-1 2", lance(3), false],
+    ["x", lance(3), true],
+  ]) {
+    await digitar(page, linha);
+    const s = await sessao(page);
+    const onde = JSON.stringify(linha);
+    assert.equal(pergunta === "" ? ultimaLinha(s.tela) : ultimaLinha(s.tela).slice(-pergunta.length), pergunta, onde);
+    const recusa = deNovo ? porQue(pergunta) : "";
+    assert.equal(s.recusa, recusa, onde);
+    assert.ok(s.anuncio.endsWith(recusa === "" ? pergunta : `${pergunta}\n${recusa}`), `${onde}: ${s.anuncio}`);
+    if (deNovo) {
+      // On the screen, under the session, inside the console's box.
+      const visto = await page.evaluate(() => {
+        const r = document.getElementById("recusa").getBoundingClientRect();
+        const achado = document.elementFromPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        return achado?.id === "recusa" && document.getElementById("terminal").contains(achado);
+      });
+      assert.ok(visto, `${onde}: not in view`);
+    }
+  }
+  // The session's text is the program's own: on the screen, in the copy.
+  await digitar(page, "6");
+  const { s } = await conferir(page);
+  assert.ok(!s.tela.includes(PALAVRAS.recusada_resultado) && s.recusa === "");
+  await page.click("#copiar");
+  await page.waitForFunction(() => document.getElementById("copia").textContent !== "");
+  assert.equal(await areaDeTransferencia(page), s.tela);
+  // A new run over a run under way says so of the old one.
+  await page.click("#nova");
+  await parado(page);
+  await digitar(page, "2");
+  await page.click("#nova");
+  await parado(page);
+  assert.equal(await page.$eval("#desfecho-2", (e) => e.textContent), PALAVRAS.interrompida);
+  await page.close();
+});
+
 await caso(nome, "a paste into a line begun goes in at the cursor", async () => {
   const { page } = await pagina();
   await page.type("#linha", "2y");
@@ -260,6 +331,26 @@ await caso(nome, "a paste into a line begun goes in at the cursor", async () => 
   await digitar(page, "");
   await conferir(page);
   assert.equal(await page.evaluate(() => globalThis.dadosSessao.entrada), "2\n3\n5 y\n");
+  await page.close();
+});
+
+await caso(nome, "a paste's line ends as any clipboard has them: LF, CR LF, CR, and the three mixed", async () => {
+  const { page } = await pagina();
+  for (const [fim, qual] of [
+    ["\n", "LF"],
+    ["\r\n", "CR LF"],
+    ["\r", "CR"],
+  ]) {
+    await colar(page, TIPICA.replace(/\n/g, fim));
+    await conferir(page, TIPICA_TELA);
+    assert.equal(await page.evaluate(() => globalThis.dadosSessao.entrada), TIPICA, qual);
+    await page.click("#nova");
+    await parado(page);
+  }
+  // A CR LF is one line end, not two: no blank line, which would be read.
+  await colar(page, "3\r2\n\r\n2\r5\r\n");
+  await conferir(page);
+  assert.equal(await page.evaluate(() => globalThis.dadosSessao.entrada), "3\n2\n\n2\n5\n");
   await page.close();
 });
 
@@ -357,7 +448,7 @@ await caso(nome, "a UTF-8 byte order mark before the first answer is skipped", a
   assert.equal(await page.evaluate(() => globalThis.dadosSessao.entrada), `\xEF\xBB\xBF${respostas}`);
   assert.equal(s.saida, hospedeiro(host, respostas).saida);
   assert.equal(s.erro, "");
-  assert.equal(s.desfecho, await page.evaluate(() => TEXTOS.terminou(0)));
+  assert.equal(s.desfecho, PALAVRAS.terminou(0));
   await page.close();
 });
 
@@ -410,7 +501,7 @@ await caso(nome, "the button ends the input, after the line in the field", async
   });
   await page.click("#copiar");
   await page.waitForFunction(() => document.getElementById("copia").textContent !== "");
-  assert.equal(await page.$eval("#copia", (e) => e.textContent), await page.evaluate(() => TEXTOS.nao_copiada));
+  assert.equal(await page.$eval("#copia", (e) => e.textContent), PALAVRAS.nao_copiada);
   await page.close();
 });
 
@@ -435,20 +526,36 @@ await caso(nome, "the keyboard alone, with a visible focus of enough contrast", 
       const estilo = getComputedStyle(e);
       return { id: e.id, largura: parseFloat(estilo.outlineWidth), tipo: estilo.outlineStyle, cor: estilo.outlineColor };
     });
-  const linha = await anel();
-  assert.ok(linha.tipo !== "none" && linha.largura >= 2, JSON.stringify(linha));
+  const visivel = (a) => assert.ok(a.tipo !== "none" && a.largura >= 2, JSON.stringify(a));
+  const voltar = async () => {
+    await page.keyboard.down("Shift");
+    await page.keyboard.press("Tab");
+    await page.keyboard.up("Shift");
+    return anel();
+  };
+  visivel(await anel());
+  // The console, the field, the button that sends, the one that stops (the
+  // phone's keyboard button is not there on a laptop); and back.
+  for (const id of ["enviar", "terminar"]) {
+    await page.keyboard.press("Tab");
+    const a = await anel();
+    assert.equal(a.id, id);
+    visivel(a);
+  }
+  for (const id of ["enviar", "linha", "terminal"]) {
+    const a = await voltar();
+    assert.equal(a.id, id);
+    visivel(a);
+  }
   await page.keyboard.press("Tab");
-  const terminar = await anel();
-  assert.equal(terminar.id, "terminar");
-  assert.ok(terminar.tipo !== "none" && terminar.largura >= 2, JSON.stringify(terminar));
-  await page.keyboard.down("Shift");
-  await page.keyboard.press("Tab");
-  await page.keyboard.up("Shift");
   await tipicaDigitada(page);
   // The focus is on the session, not on a button a stray key would press.
   assert.equal(await page.evaluate(() => document.activeElement.id), "terminal");
   await page.keyboard.press("Tab");
   assert.equal((await anel()).id, "copiar");
+  // A finished console is reached again with Shift+Tab.
+  assert.equal((await voltar()).id, "terminal");
+  await page.keyboard.press("Tab");
   await page.keyboard.press("Enter");
   await page.waitForFunction(() => document.getElementById("copia").textContent !== "");
   await page.focus("#copiar"); // (the text area the check pastes into took it)
@@ -459,6 +566,12 @@ await caso(nome, "the keyboard alone, with a visible focus of enough contrast", 
   await page.keyboard.press("Enter");
   await parado(page);
   assert.equal(await page.evaluate(() => document.activeElement.id), "linha");
+  // The new console, then the old one, each with its ring.
+  for (const id of ["terminal", "terminal-1"]) {
+    const a = await voltar();
+    assert.equal(a.id, id);
+    visivel(a);
+  }
   await page.close();
 });
 
@@ -542,9 +655,9 @@ await caso(nome, "the asyncify module where WebAssembly.Suspending is hidden", a
 });
 
 await caso(nome, "no WebAssembly at all, and a module asking for what the page lacks: a sentence each", async () => {
-  const aviso = async (page, esperado, ...args) => {
+  const aviso = async (page, esperado) => {
     assert.equal(await page.evaluate(() => document.documentElement.dataset.estado), "impossivel");
-    assert.equal(await page.$eval("#aviso", (e) => (e.hidden ? "" : e.textContent)), await page.evaluate(esperado, ...args));
+    assert.equal(await page.$eval("#aviso", (e) => (e.hidden ? "" : e.textContent)), esperado);
     assert.deepEqual(
       await page.evaluate(() => ["#terminal", ".botoes", "#dica"].map((q) => document.querySelector(q).hidden)),
       [true, true, true],
@@ -555,7 +668,7 @@ await caso(nome, "no WebAssembly at all, and a module asking for what the page l
       delete globalThis.WebAssembly;
     },
   ]);
-  await aviso(page, () => TEXTOS.sem_webassembly);
+  await aviso(page, PALAVRAS.sem_webassembly);
   await page.close();
   // The site again, but a module that imports what the page lacks: a call
   // it has not, a call it has from another module, one not as a function.
@@ -568,7 +681,7 @@ await caso(nome, "no WebAssembly at all, and a module asking for what the page l
   ]) {
     const outro = await outroSite(modulo([1, 1, 0x60, 0, 0], [2, 1, ...nomeDe(de), ...nomeDe(chamada), ...tipo]));
     ({ page } = await pagina(`${outro.url}/`));
-    await aviso(page, (f) => TEXTOS.falta_funcao(f), `${de}.${chamada}`);
+    await aviso(page, PALAVRAS.falta_funcao(`${de}.${chamada}`));
     await page.close();
     await outro.fechar();
   }
@@ -594,7 +707,7 @@ await caso(nome, "a module that traps, on JSPI and on asyncify: the run ends wit
     await page.goto(`${outro.url}/`);
     assert.equal(await parado(page), "terminado");
     const s = await sessao(page);
-    assert.equal(s.desfecho, await page.evaluate(() => TEXTOS.terminou(null)));
+    assert.equal(s.desfecho, PALAVRAS.terminou(null));
     assert.equal(s.grafico, false);
     assert.equal(page.erros.length, 1, page.erros.join("\n"));
     await page.close();

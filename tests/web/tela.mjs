@@ -13,7 +13,8 @@ import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import puppeteer from "puppeteer-core";
-import { aba, abrir, aoNivelAA, caso, colar, contraste, cores, digitar, parado, resultado, servir, sessao } from "./comum.mjs";
+import { aba, abrir, aoNivelAA, caso, colar, contraste, cores, digitar, parado, resultado, servir, sessao, violacoes } from "./comum.mjs";
+import { PALAVRAS } from "./palavras.mjs";
 
 const [nome, executavel, site, pasta] = process.argv.slice(2);
 const fotos = join(pasta, "telas");
@@ -77,6 +78,7 @@ function vista(page) {
       descricao: (linha.getAttribute("aria-describedby") ?? "")
         .split(" ")
         .map((id) => document.getElementById(id)?.textContent ?? "")
+        .filter((t) => t !== "")
         .join(" "),
     };
   });
@@ -155,10 +157,141 @@ await caso(nome, "keys pressed after the report leave it and its chart; a new ru
   for (const { nome: id } of execucoes) {
     assert.deepEqual(
       await page.evaluate((i) => [document.getElementById(i)?.tagName, document.getElementById(i)?.textContent], id),
-      ["H2", await page.evaluate(() => TEXTOS.grafico)],
+      ["H2", PALAVRAS.grafico],
     );
   }
   await page.close();
+});
+
+// What is in view once the report is there: its last line and the chart's
+// top in the window, the page's and the console's scroll, and the focus.
+const aVista = async (page) => ({
+  ...(await vista(page)),
+  ...(await page.evaluate(() => {
+    const t = document.getElementById("terminal");
+    return {
+      grafico: document.getElementById("grafico").getBoundingClientRect().top < innerHeight,
+      pagina: scrollY,
+      consola: t.scrollTop,
+      fundo: t.scrollHeight - t.clientHeight,
+      focado: document.activeElement.id,
+    };
+  })),
+});
+
+for (const [tamanho, rotulo] of [
+  [TELEFONE, "a phone"],
+  [LAPTOP, "a laptop"],
+]) {
+  await caso(nome, `on ${rotulo}, no key after the report takes it out of view; the console's keys scroll the console alone`, async () => {
+    const page = await pagina(await aba(navegador), tamanho);
+    await colar(page, `${RESPOSTAS.slice(0, -1).join("\n")}\n`);
+    await digitar(page, RESPOSTAS.at(-1));
+    const antes = await aVista(page);
+    assert.ok(antes.ultimaVista && antes.grafico && antes.focado === "terminal" && antes.fundo > 0, JSON.stringify(antes));
+    // Every scroll from here on, the page's or the console's. A browser may
+    // scroll for a key after the key is done (Firefox does, over BiDi), but
+    // in turn: once a later key's scroll has come, an earlier key's would
+    // have come before it.
+    await page.evaluate(() => {
+      globalThis.rolagens = [];
+      addEventListener("scroll", (e) => globalThis.rolagens.push(e.target === document ? "pagina" : e.target.id), true);
+    });
+    const rolagens = () => page.evaluate(() => globalThis.rolagens.splice(0));
+    // Up to where the console's scroll is as asked, with every scroll it
+    // took to get there.
+    const ate = async (tecla, onde) => {
+      await page.keyboard.press(tecla);
+      await page.waitForFunction(
+        (o) => {
+          const t = document.getElementById("terminal");
+          return globalThis.rolagens.includes("terminal") && (o === "topo" ? t.scrollTop === 0 : t.scrollHeight - t.scrollTop - t.clientHeight < 1);
+        },
+        {},
+        onde,
+      );
+      return rolagens();
+    };
+    // What a hurried hand adds, and the keys that would scroll further down:
+    // nothing scrolls, and the report and the chart stay where they were.
+    for (const tecla of ["Enter", " ", "4", "x", "Backspace", "Enter", " ", "PageDown", "End", "ArrowDown"]) {
+      await page.keyboard.press(tecla);
+      const v = await aVista(page);
+      assert.ok(v.ultimaVista && v.grafico, `after ${JSON.stringify(tecla)}: ${JSON.stringify(v)}`);
+    }
+    // Then up the session to its top, by pages, and more keys there that
+    // would scroll further up; and down to its end: the console alone.
+    await page.keyboard.press("PageUp");
+    await page.waitForFunction((n) => document.getElementById("terminal").scrollTop < n, {}, antes.consola);
+    const feitas = [...(await rolagens()), ...(await ate("Home", "topo"))];
+    assert.equal(feitas[0], "terminal", `after the hurried keys: ${feitas}`);
+    for (const tecla of ["PageUp", "ArrowUp", "Home", " "]) {
+      await page.keyboard.press(tecla);
+    }
+    feitas.push(...(await ate("End", "fim")));
+    assert.deepEqual([...new Set(feitas)], ["terminal"], "only the console scrolls");
+    const depois = await aVista(page);
+    assert.ok(depois.ultimaVista && depois.grafico && depois.pagina === antes.pagina, JSON.stringify(depois));
+    await page.close();
+  });
+}
+
+// A phone's finger for a pointer: Chromium emulates touch per page;
+// Firefox, over BiDi, takes it from its profile.
+async function comDedo() {
+  if (nome === "chromium") {
+    const page = await aba(navegador);
+    return { page, fechar: () => page.close() };
+  }
+  const outro = await puppeteer.launch({
+    browser: "firefox",
+    executablePath: executavel,
+    headless: true,
+    extraPrefsFirefox: { "ui.primaryPointerCapabilities": 1, "ui.allPointerCapabilities": 1 },
+  });
+  return { page: await aba(outro), fechar: () => outro.close() };
+}
+
+await caso(nome, "on a phone: the field 24 px tall, a digit keypad, one tap to send, and the full keyboard a tap away", async () => {
+  const { page, fechar } = await comDedo();
+  await pagina(page, TELEFONE);
+  const campo = () =>
+    page.evaluate(() => {
+      const l = document.getElementById("linha");
+      const t = document.getElementById("teclado");
+      const e = document.getElementById("enviar");
+      const alto = (x) => x.getBoundingClientRect().height;
+      return { altura: [alto(l), alto(e), alto(t)], modo: l.inputMode, pressionado: t.getAttribute("aria-pressed"), focado: document.activeElement.id };
+    });
+  let c = await campo();
+  assert.ok(c.altura.every((a) => a >= 24), JSON.stringify(c));
+  assert.deepEqual([c.modo, c.pressionado, c.focado], ["numeric", "false", "linha"]);
+  const tocar = async (id) => {
+    if (nome === "chromium") {
+      await page.tap(`#${id}`);
+    } else {
+      await page.click(`#${id}`); // (Firefox over BiDi has no touch)
+    }
+  };
+  await page.type("#linha", "2");
+  await tocar("enviar");
+  assert.equal(await parado(page), "esperando");
+  assert.equal((await campo()).focado, "linha", "the field keeps the focus, and the phone its keyboard");
+  // A sign, a letter, 0x: on the full keyboard, and back.
+  await tocar("teclado");
+  c = await campo();
+  assert.deepEqual([c.modo, c.pressionado, c.focado], ["text", "true", "linha"]);
+  await page.type("#linha", "-1 x 0x5");
+  await tocar("enviar");
+  await parado(page);
+  await tocar("teclado");
+  c = await campo();
+  assert.deepEqual([c.modo, c.pressionado, c.focado], ["numeric", "false", "linha"]);
+  await page.type("#linha", "4");
+  await tocar("enviar");
+  assert.equal(await parado(page), "terminado");
+  assert.equal(await page.evaluate(() => globalThis.dadosSessao.entrada), "2\n-1 x 0x5\n4\n");
+  await fechar();
 });
 
 {
@@ -271,6 +404,31 @@ async function esquema(escuro) {
 }
 
 for (const escuro of [false, true]) {
+  await caso(nome, `${escuro ? "dark" : "light"}: axe-core finds nothing at load, during a run, with a question asked again, after the report, after a new run`, async () => {
+    const { page, fechar } = await esquema(escuro);
+    for (const tamanho of [TELEFONE, LAPTOP]) {
+      await pagina(page, tamanho);
+      // A session longer than its console, which then scrolls.
+      const passos = [["at load", await violacoes(page)]];
+      await digitar(page, RESPOSTAS[0]);
+      passos.push(["during a run", await violacoes(page)]);
+      await digitar(page, "9");
+      passos.push(["with a question asked again", await violacoes(page)]);
+      await colar(page, `${RESPOSTAS.slice(1).join("\n")}\n`);
+      passos.push(["after the report", await violacoes(page)]);
+      await page.click("#nova");
+      await parado(page);
+      await digitar(page, "2");
+      await page.click("#terminar");
+      await parado(page);
+      passos.push(["after a new run, ended early", await violacoes(page)]);
+      assert.deepEqual(passos.filter(([, v]) => v.length > 0), [], `at ${tamanho.width} px`);
+    }
+    await fechar();
+  });
+}
+
+for (const escuro of [false, true]) {
   const qual = escuro ? "escuro" : "claro";
   await caso(nome, `${escuro ? "dark" : "light"} as the system asks, every text, bar and standard error at WCAG AA`, async () => {
     const { page, fechar } = await esquema(escuro);
@@ -310,7 +468,7 @@ if (nome === "chromium") {
     for (const l of [`${lance(50)}${RESPOSTAS[50]}`, ...RELATORIO]) {
       assert.ok(palavras(texto).includes(palavras(l)), `"${l}" is on paper`);
     }
-    const t = await page.evaluate(() => TEXTOS);
+    const t = PALAVRAS;
     const ajuda = await page.$eval("#ajuda-titulo", (e) => e.textContent);
     for (const d of [...["terminar", "copiar", "nova", "dica", "dica_nova"].map((k) => t[k]), ajuda]) {
       assert.ok(!palavras(texto).includes(palavras(d)), `"${d}" is not on paper`);
