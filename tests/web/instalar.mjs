@@ -14,6 +14,7 @@ import { pathToFileURL } from "node:url";
 import puppeteer from "puppeteer-core";
 import { DESENHO, ICO, PNGS, desenhar, imagensDoIco } from "../../tools/icones.mjs";
 import { aba, abrir, caso, contagens, digitar, hospedeiro, parado, resultado, servir, sessao } from "./comum.mjs";
+import { ajuda as ajudaDoDoc } from "./palavras.mjs";
 
 const [nome, executavel, site, umArquivo, host, versao, fotos] = process.argv.slice(2);
 const temporaria = mkdtempSync(join(tmpdir(), "dados-instalar-"));
@@ -145,6 +146,39 @@ await caso(nome, "the help and its manual, in the site and in the one file", asy
   // The one file says what the site says.
   assert.equal(await arquivo.$eval("#ajuda", (e) => e.innerText), await ajuda(site, false));
   await arquivo.close();
+  await servidor.fechar();
+});
+
+// Both parts of the help, in docs/web.md's words, on a phone's width, in
+// the site and in the one file: each heading and item as the doc prints
+// it, and nothing wider than the window.
+await caso(nome, "the help, on the page and on the answers, in docs/web.md's words at 360 px, in the site and in the one file", async () => {
+  const servidor = await servir({ "/": site });
+  const pasta = mkdtempSync(join(temporaria, "arquivo-"));
+  const copia = join(pasta, basename(umArquivo));
+  copyFileSync(umArquivo, copia);
+  for (const url of [`${servidor.url}/`, pathToFileURL(copia).href]) {
+    const page = await aba(navegador);
+    await page.setViewport({ width: 360, height: 740 });
+    await page.goto(url);
+    await parado(page);
+    for (const [id, titulo] of [
+      ["uso", "Como usar esta página"],
+      ["ajuda", "Como responder"],
+    ]) {
+      const visto = await page.$eval(`#${id}`, (s) => ({
+        titulo: s.querySelector("h2").textContent,
+        itens: [...s.querySelectorAll("li")].map((l) => l.textContent.replace(/\s+/g, " ").trim()),
+        largura: Math.max(...[...s.querySelectorAll("*")].map((e) => e.getBoundingClientRect().right)),
+      }));
+      assert.equal(visto.titulo, titulo, url);
+      assert.deepEqual(visto.itens, ajudaDoDoc(titulo), `${url}: ${titulo}`);
+      assert.ok(visto.largura <= 360, `${url}: ${titulo} is ${visto.largura} px wide`);
+    }
+    const [total, janela] = await page.evaluate(() => [document.documentElement.scrollWidth, document.documentElement.clientWidth]);
+    assert.ok(total <= janela, `${url}: ${total} px in a window of ${janela}`);
+    await page.close();
+  }
   await servidor.fechar();
 });
 

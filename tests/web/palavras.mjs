@@ -47,3 +47,25 @@ export const PALAVRAS = {
   falta_funcao: (nome) => com(de("falta_funcao"), { nome }),
   nao_carregou: (arquivo) => com(de("nao_carregou"), { arquivo }),
 };
+
+// A part of the page's help as docs/web.md prints it: its heading, in bold
+// on a line of its own, and the items of the list under it, each as the
+// page shows its text (no Markdown, white space as one space).
+export function ajuda(titulo) {
+  const doDoc = doc.split("\n");
+  const k = doDoc.indexOf(`**${titulo}**`);
+  if (k < 0) {
+    throw new Error(`docs/web.md prints no help headed ${titulo}`);
+  }
+  const itens = [];
+  for (const l of doDoc.slice(k + 2)) {
+    if (l.startsWith("- ")) {
+      itens.push(l.slice(2));
+    } else if (l.startsWith("  ") && itens.length > 0) {
+      itens[itens.length - 1] += ` ${l.trim()}`;
+    } else {
+      break;
+    }
+  }
+  return itens.map((i) => i.replace(/\*\*|`/g, "").replace(/\s+/g, " ").trim());
+}

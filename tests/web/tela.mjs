@@ -349,6 +349,7 @@ await caso(nome, "at 360 px and at a 180 px viewport the console's text is 0.8 o
     [360, 740],
     [180, 370],
     [320, 640],
+    [280, 560],
   ]) {
     const page = await pagina(await aba(navegador), { width: largura, height: altura });
     await colar(page, `${"z".repeat(120)}\n${RESPOSTAS.join("\n")}\n`);
@@ -384,6 +385,41 @@ await caso(nome, "at 360 px and at a 180 px viewport the console's text is 0.8 o
   const page = await pagina(await aba(navegador), TELEFONE);
   assert.ok((await page.$eval("#linha", (e) => parseFloat(getComputedStyle(e).fontSize))) >= 16);
   await page.close();
+});
+
+// The browser's default font size, as its reader sets it: Chromium is told
+// per page, Firefox reads it from its profile.
+async function comFonte(px) {
+  if (nome === "chromium") {
+    const page = await aba(navegador);
+    const cdp = await page.createCDPSession();
+    await cdp.send("Page.setFontSizes", { fontSizes: { standard: px } });
+    return { page, fechar: () => page.close() };
+  }
+  const outro = await puppeteer.launch({
+    browser: "firefox",
+    executablePath: executavel,
+    headless: true,
+    extraPrefsFirefox: { "font.size.variable.x-western": px },
+  });
+  return { page: await aba(outro), fechar: () => outro.close() };
+}
+
+await caso(nome, "no sideways scroll down to 280 px at a default font size of 16, 24 and 32 px, the help's headings included", async () => {
+  for (const px of [16, 24, 32]) {
+    const { page, fechar } = await comFonte(px);
+    for (const largura of [360, 320, 280]) {
+      await pagina(page, { width: largura, height: 2 * largura });
+      await colar(page, `${"z".repeat(120)}\n${RESPOSTAS.join("\n")}\n`);
+      const m = await page.evaluate(() => ({
+        raiz: getComputedStyle(document.documentElement).fontSize,
+        total: document.documentElement.scrollWidth,
+        janela: document.documentElement.clientWidth,
+      }));
+      assert.ok(m.raiz === `${px}px` && m.total <= m.janela, `${largura} px at ${px} px: ${JSON.stringify(m)}`);
+    }
+    await fechar();
+  }
 });
 
 // Firefox takes the scheme from its profile; Chromium is told per page.
