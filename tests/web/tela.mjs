@@ -497,16 +497,23 @@ if (nome === "chromium") {
   await caso(nome, "printed: the whole 50-throw session, the report and the chart, no buttons and no hints", async () => {
     const page = await pagina(await aba(navegador), LAPTOP);
     await colar(page, `${RESPOSTAS.join("\n")}\n`);
+    // And a run under way, whose question was asked again: the page's
+    // sentence why is the screen's, not the paper's.
+    await page.click("#nova");
+    await parado(page);
+    await digitar(page, "51");
+    assert.equal((await sessao(page)).recusa, PALAVRAS.recusada_quantidade);
     const pdf = join(fotos, "impressa.pdf");
     writeFileSync(pdf, await page.pdf({ format: "A4", printBackground: true }));
     const texto = execFileSync("pdftotext", ["-layout", pdf, "-"], { encoding: "utf8" });
     const palavras = (x) => x.replace(/\s+/g, " ").trim();
-    for (const l of [`${lance(50)}${RESPOSTAS[50]}`, ...RELATORIO]) {
+    for (const l of [`${lance(50)}${RESPOSTAS[50]}`, ...RELATORIO, `${CONTAGEM}51`]) {
       assert.ok(palavras(texto).includes(palavras(l)), `"${l}" is on paper`);
     }
     const t = PALAVRAS;
-    const ajuda = await page.$eval("#ajuda-titulo", (e) => e.textContent);
-    for (const d of [...["terminar", "copiar", "nova", "dica", "dica_nova"].map((k) => t[k]), ajuda]) {
+    const ajuda = await page.$$eval("#ajuda-titulo, #uso-titulo", (es) => es.map((e) => e.textContent));
+    assert.equal(ajuda.length, 2);
+    for (const d of [...["terminar", "copiar", "nova", "dica", "dica_nova", "recusada_quantidade"].map((k) => t[k]), ...ajuda]) {
       assert.ok(!palavras(texto).includes(palavras(d)), `"${d}" is not on paper`);
     }
     // The chart on one page: its heading and the values under its bars.
