@@ -128,9 +128,9 @@ class Consola {
   // Puts what was shown since the last time on the screen, in one change
   // however many lines a paste brought. The finished lines go in blocks of
   // about LINHAS_POR_BLOCO lines, each laid out on its own (see
-  // estilo.css): on a screen of a hundred thousand lines, each later answer
-  // then costs only its own. The unfinished line stays in pergunta, beside
-  // the field.
+  // estilo.css), so that an answer after a long paste lays out its own
+  // lines and not the whole screen again (docs/web.md has the bench's
+  // figures). The unfinished line stays in pergunta, beside the field.
   desenhar() {
     const fim = this.pedacos.findLastIndex(([, texto]) => texto.includes("\n"));
     if (fim >= 0) {
