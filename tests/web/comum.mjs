@@ -174,7 +174,8 @@ export async function digitar(page, linha) {
 // with Ctrl-C from a text area made for it, then Ctrl-V in the field.
 // Chromium's keys over CDP do their editing commands only where named. A
 // text area keeps its line ends as LF only: the copy puts the text's own
-// in the clipboard, CR LF or CR as a Windows or an old Mac clipboard has.
+// in the clipboard, CR LF or CR as a Windows or an old Mac clipboard has,
+// and, as a copy from the text area itself does, no NUL.
 export async function colar(page, texto) {
   const tecla = async (codigo, comando) => {
     await page.keyboard.down("Control");
@@ -187,7 +188,7 @@ export async function colar(page, texto) {
     document.body.append(a);
     a.value = t;
     a.addEventListener("copy", (e) => {
-      e.clipboardData.setData("text/plain", t);
+      e.clipboardData.setData("text/plain", t.replaceAll("\0", ""));
       e.preventDefault();
     });
     a.focus();
