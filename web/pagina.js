@@ -93,8 +93,8 @@
   }
 
   // When the program asks the same question again, the page says why,
-  // beside the session and not in it: the program wrote nothing but the
-  // question. It was asked again when what the program wrote since it last
+  // beside the session and not in it, as the program itself only asks
+  // again. It was asked again when what the program wrote since it last
   // waited ends with that question twice; the run's first question is the
   // count's. (A blank line asks nothing again: the program reads on.)
   let desdeAPergunta = 0; // where the question last waited at starts, in saida
