@@ -56,7 +56,12 @@ else()
   else()
     set(dados_tarball ${CMAKE_SYSTEM_PROCESSOR}-linux-gnu)
   endif()
-  configure_file(packaging/cpack-options.cmake.in cpack-options.cmake @ONLY)
-  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/cpack-options.cmake)
 endif()
+configure_file(packaging/cpack-options.cmake.in cpack-options.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/cpack-options.cmake)
+# CPack's source package would pack the folder as it stands, build folders
+# and all: the source release is tools/source-tarball's, from the tracked
+# files alone. Its configuration goes where the build makes no
+# package_source target from it.
+set(CPACK_SOURCE_OUTPUT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/CPackSourceConfig-unused.cmake)
 include(CPack)
