@@ -5,6 +5,6 @@ int main()
 {
     Es es = es_padrao();
     const int status = dados(es);
-    es_encerrar();
+    es.encerrar(es.contexto);
     return status;
 }

@@ -46,17 +46,16 @@ struct Es {
     // echoes what is typed ended it. fim_de_linha: since the last prompt,
     // the input gave bytes, and the last of them was a line end.
     bool (*linha_terminada)(void* contexto, bool fim_de_linha);
+    // Called as the run ends, after its last message. On Windows a console
+    // window made for this run alone would close at once, taking the report
+    // with it: there the user is asked to press Enter first.
+    void (*encerrar)(void* contexto);
     void* contexto;
 };
 
 // The standard descriptors of this process, from the platform file the
 // build picks.
 Es es_padrao();
-
-// Called as the run ends, after its last message. On Windows a console
-// window made for this run alone would close at once, taking the report
-// with it: there the user is asked to press Enter first.
-void es_encerrar();
 
 // The cause of a failure that the C library gives as errno e.
 Causa causa_errno(int e);

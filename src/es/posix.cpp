@@ -38,14 +38,6 @@ Resultado escrever_em(int canal, const char* buf, size_t n)
         [] { return falhou(errno); });
 }
 
-// Whether standard output and standard error get their text in UTF-8.
-struct EmUtf8 {
-    bool saida;
-    bool erro;
-};
-
-EmUtf8 em_utf8{};
-
 // Each byte from 0x80 as the two UTF-8 bytes of the same code point. Out of
 // line, so that the plain path keeps no room for its buffer.
 [[gnu::noinline]] Resultado escrever_utf8(int canal, const char* buf, size_t n)
@@ -70,6 +62,15 @@ EmUtf8 em_utf8{};
     }
     return {n, Causa::nenhuma, 0};
 }
+
+// Whether standard output and standard error get their text in UTF-8. An
+// Es's context points at one of the four, which no call changes, so that
+// each Es keeps the choice it was made with.
+struct EmUtf8 {
+    bool saida;
+    bool erro;
+};
+constexpr EmUtf8 em_utf8[2][2] = {{{false, false}, {false, true}}, {{true, false}, {true, true}}};
 
 Resultado escrever(void* contexto, int canal, const char* buf, size_t n)
 {
@@ -121,6 +122,8 @@ bool linha_terminada(void* /*contexto*/, bool fim_de_linha)
 #endif
 }
 
+void encerrar(void* /*contexto*/) {}
+
 }  // namespace
 
 bool locale_utf8(const char* lc_all, const char* lc_ctype, const char* lang)
@@ -142,8 +145,9 @@ bool locale_utf8(const char* lc_all, const char* lc_ctype, const char* lang)
 
 Es es_posix(bool utf8_saida, bool utf8_erro)
 {
-    em_utf8 = EmUtf8{utf8_saida, utf8_erro};
-    return {ler, escrever, devolver, linha_terminada, &em_utf8};
+    // Only read through: the port hands every platform's context as void*.
+    auto* contexto = const_cast<EmUtf8*>(&em_utf8[utf8_saida ? 1 : 0][utf8_erro ? 1 : 0]);
+    return {ler, escrever, devolver, linha_terminada, encerrar, contexto};
 }
 
 // A pipe or a file gets the bytes as they are, whatever the locale; and
@@ -169,5 +173,3 @@ Es es_padrao()
     const bool utf8 = locale_utf8(variaveis[0].valor, variaveis[1].valor, variaveis[2].valor);
     return es_posix(utf8 && isatty(STDOUT_FILENO) == 1, utf8 && isatty(STDERR_FILENO) == 1);
 }
-
-void es_encerrar() {}

@@ -80,23 +80,6 @@ Resultado falhou_crt()
     return {0, causa_errno(e), e};
 }
 
-struct Descritores {
-    Consola* consola;
-    // Where the last read began in a seekable input (-1: not seekable), and
-    // how many bytes it gave after the text mode's translation.
-    long long antes;
-    size_t lidos;
-    // A console hands over a line once Enter is pressed, and echoes the
-    // Enter; the runtime reads a line up to a Ctrl-Z in it, and from then on
-    // gives the end at once. ctrl_z: the last read that gave bytes stopped
-    // at one, as its last byte was no line end. eco: since the last write
-    // to standard output, a read waited for a line, whose echo ended it.
-    bool ctrl_z;
-    bool eco;
-};
-
-Descritores descritores;  // set by es_windows
-
 // Where a seekable standard input stands, or -1. Asked of the handle: the
 // runtime's _lseeki64 would forget that a 0x1A ended the input, and the next
 // _read would go on past it.
@@ -257,17 +240,9 @@ void esperar(void* consola)
 
 Consola consola_real{consola_de, escrever_console_w, processos, esperar};
 
-}  // namespace
-
-Es es_windows(Consola& c)
+void encerrar(void* contexto)
 {
-    descritores = Descritores{&c, -1, 0, false, false};
-    return {ler, escrever, devolver, linha_terminada, &descritores};
-}
-
-void es_encerrar()
-{
-    Consola& c = *descritores.consola;
+    Consola& c = *static_cast<Descritores*>(contexto)->consola;
     void* const saida = c.consola_de(1);
     void* const entrada = c.consola_de(0);
     if (saida == nullptr || entrada == nullptr || c.processos() != 1) {
@@ -279,10 +254,21 @@ void es_encerrar()
     }
 }
 
+}  // namespace
+
+Es es_windows(Consola& c, Descritores& d)
+{
+    d = Descritores{&c, -1, 0, false, false};
+    return {ler, escrever, devolver, linha_terminada, encerrar, &d};
+}
+
 Es es_padrao()
 {
     _setmode(0, _O_TEXT);
     _setmode(1, _O_TEXT);
     _setmode(2, _O_TEXT);
-    return es_windows(consola_real);
+    // One a process, as its standard descriptors are; main keeps only the
+    // Es, which knows no platform's types.
+    static Descritores descritores;
+    return es_windows(consola_real, descritores);
 }

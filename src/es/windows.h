@@ -29,5 +29,23 @@ struct Consola {
     void (*esperar)(void* consola);
 };
 
-// The standard descriptors, in text mode, meeting consoles through c.
-Es es_windows(Consola& c);
+// What the standard descriptors keep from one call to the next: the Es's
+// context.
+struct Descritores {
+    Consola* consola;
+    // Where the last read began in a seekable input (-1: not seekable), and
+    // how many bytes it gave after the text mode's translation.
+    long long antes;
+    size_t lidos;
+    // A console hands over a line once Enter is pressed, and echoes the
+    // Enter; the runtime reads a line up to a Ctrl-Z in it, and from then on
+    // gives the end at once. ctrl_z: the last read that gave bytes stopped
+    // at one, as its last byte was no line end. eco: since the last write
+    // to standard output, a read waited for a line, whose echo ended it.
+    bool ctrl_z;
+    bool eco;
+};
+
+// The standard descriptors, in text mode, meeting consoles through c, with
+// what they keep in d, which must outlive the Es.
+Es es_windows(Consola& c, Descritores& d);

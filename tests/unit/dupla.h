@@ -34,7 +34,7 @@ struct Dupla {
     bool eco = false;  // the input echoes onto the output, as a terminal does
     bool perguntado_fim_de_linha = false;
 
-    Es es() { return {ler, escrever, devolver, linha_terminada, this}; }
+    Es es() { return {ler, escrever, devolver, linha_terminada, encerrar, this}; }
     bool falhou() const { return falha_desde > 0 && escritas >= falha_desde; }
 
     static Resultado ler(void* contexto, char* buf, std::size_t n)
@@ -80,4 +80,5 @@ struct Dupla {
         d.perguntado_fim_de_linha = fim_de_linha;
         return d.eco && fim_de_linha;
     }
+    static void encerrar(void* /*contexto*/) {}  // main's, after the run
 };

@@ -387,11 +387,15 @@ TEST_F(Arquivo, PedacosUtf8DeFimImparGuardamOsDoisBytes)
     EXPECT_EQ(lido(), esperado);
 }
 
+// Each Es keeps its own choice: one made later changes nothing of another.
 TEST_F(Arquivo, SemUtf8OsBytesVaoComoSao)
 {
+    const Es utf8 = es_posix(true, false);
     const std::string bytes = "lan\347amentos\n\377";
     EXPECT_EQ(escrever(es_posix(false, true), bytes).causa, Causa::nenhuma);  // 2's, not 1's
     EXPECT_EQ(lido(), bytes);
+    EXPECT_EQ(escrever(utf8, "\347").causa, Causa::nenhuma);
+    EXPECT_EQ(lido(), bytes + "\303\247");
 }
 
 // The file may grow to 700 bytes only: the converted text fails in its

@@ -100,7 +100,8 @@ std::wstring na_tela(const char* s)
 Resultado escrever(Tela& tela, int canal, const std::string& bytes)
 {
     Consola c = tela.consola();
-    Es es = es_windows(c);
+    Descritores d{};
+    Es es = es_windows(c, d);
     // Copied by its fields: cppcheck takes a Resultado that came through
     // the port to hold the bytes it was handed, which it does not.
     const Resultado r = es.escrever(es.contexto, canal, bytes.data(), bytes.size());
@@ -266,8 +267,9 @@ TEST(Consola, FeitaSoParaARodadaEsperaOEnter)
         tela.saida = caso.saida;
         tela.erro_na_consola = true;  // which is not the output
         Consola c = tela.consola();
-        es_windows(c);
-        es_encerrar();
+        Descritores d{};
+        Es es = es_windows(c, d);
+        es.encerrar(es.contexto);
         const bool espera = caso.processos == 1 && caso.entrada && caso.saida;
         EXPECT_EQ(tela.recebido == na_tela(prometido::fechar_janela), espera)
             << caso.processos << " processes, input " << caso.entrada << ", output " << caso.saida;
@@ -369,7 +371,8 @@ TEST(Consola, LinhaSoTerminadaOndeOEcoATerminouAposAUltimaPergunta)
         Tela tela;
         tela.entrada = caso.entrada;
         Consola c = tela.consola();
-        Es es = es_windows(c);
+        Descritores d{};
+        Es es = es_windows(c, d);
         EXPECT_EQ(dados(es), 1);
         EXPECT_EQ(tela.recebido, caso.tela) << "typed " << testing::PrintToString(caso.digitado)
                                             << ", input on the console: " << caso.entrada;
@@ -389,7 +392,8 @@ TEST(Consola, LinhaSoTerminadaOndeEntradaESaidaSaoAConsola)
             tela.saida = saida;
             tela.erro_na_consola = true;  // which is not the output
             Consola c = tela.consola();
-            Es es = es_windows(c);
+            Descritores d{};
+            Es es = es_windows(c, d);
             char buf[8];
             EXPECT_EQ(es.ler(es.contexto, buf, sizeof buf).n, 0U);
             EXPECT_EQ(es.linha_terminada(es.contexto, false), entrada && saida)
@@ -408,7 +412,8 @@ TEST(Arquivo, EntradaPosicionavelVoltaAoPrimeiroByteNaoUsado)
         ASSERT_TRUE(entrada.aberta());
         Tela tela;
         Consola c = tela.consola();
-        Es es = es_windows(c);
+        Descritores d{};
+        Es es = es_windows(c, d);
         r = es.ler(es.contexto, buf, sizeof buf);
         es.devolver(es.contexto, r.n - 4);  // "1\n4\n" used
         pos = _lseeki64(0, 0, SEEK_CUR);
@@ -464,7 +469,8 @@ TEST(Arquivo, MarcaDeOrdemNoInicioEPulada)
             ASSERT_TRUE(entrada.aberta());
             Tela::ativa = &tela;
             Consola c = tela.consola();
-            Es es = es_windows(c);
+            Descritores d{};
+            Es es = es_windows(c, d);
             EXPECT_EQ(dados(es), caso.status) << testing::PrintToString(caso.bytes);
             pos = _lseeki64(0, 0, SEEK_CUR);
         }
@@ -594,7 +600,8 @@ TEST(Arquivo, LeituraQueFalhaDizSuaCausa)
         ASSERT_TRUE(entrada.aberta());
         Tela tela;
         Consola c = tela.consola();
-        Es es = es_windows(c);
+        Descritores d{};
+        Es es = es_windows(c, d);
         falso_read = caso.falso;
         _doserrno = ERROR_WRITE_PROTECT;  // left by an earlier failure
         char buf[8];
@@ -616,7 +623,8 @@ TEST(Arquivo, DevolucaoParaOndeLerDeNovoFalha)
         ASSERT_TRUE(entrada.aberta());
         Tela tela;
         Consola c = tela.consola();
-        Es es = es_windows(c);
+        Descritores d{};
+        Es es = es_windows(c, d);
         char buf[64];
         const Resultado r = es.ler(es.contexto, buf, sizeof buf);
         falso_read = caso;
