@@ -44,6 +44,7 @@ int digito(int c, int base)
 }  // namespace
 
 char Leitor::buf_[Leitor::capacidade + 16];
+bool Leitor::vivo_ = false;
 
 inline bool Leitor::ler_em(size_t de)
 {

@@ -33,9 +33,19 @@ public:
     // is skipped there, and there only.
     static constexpr char marca[] = "\xEF\xBB\xBF";
 
-    // The buffer's bytes are read only once a read has filled them.
+    // The buffer's bytes are read only once a read has filled them. A
+    // second reader while one lives stops the process (see buf_).
     // cppcheck-suppress uninitMemberVar
-    Leitor(Es& es, Saida& saida) : es_(es), saida_(saida) {}
+    Leitor(Es& es, Saida& saida) : es_(es), saida_(saida)
+    {
+        if (vivo_) {
+            __builtin_trap();
+        }
+        vivo_ = true;
+    }
+    ~Leitor() { vivo_ = false; }
+    Leitor(const Leitor&) = delete;
+    Leitor& operator=(const Leitor&) = delete;
 
     // Skips white space and reads one number into x. invalido: no digit, or a
     // value outside int; x is then left alone.
@@ -94,10 +104,12 @@ private:
     size_t pos_ = 0;
     size_t lidos_ = 0;   // bytes of buf_ that the last read gave
     size_t inicio_ = 0;  // the first of them to use: 0, or past the mark
-    // One for the whole program, outside any stack frame: only the pages
-    // that a read fills are ever touched. Past the bytes read stands one
-    // that is not white, so that the search for the end of white space
-    // stops there without a test of the end; a search of 16 bytes from the
-    // last byte read reads no further than the room after it.
+    // One reader lives at a time, since its buffer is static: outside any
+    // stack frame, only the pages that a read fills are ever touched. Past the
+    // bytes read stands one that is not white, so that the search for the
+    // end of white space stops there without a test of the end; a search of
+    // 16 bytes from the last byte read reads no further than the room after
+    // it.
     static char buf_[capacidade + 16];
+    static bool vivo_;  // whether a reader lives, which then owns buf_
 };

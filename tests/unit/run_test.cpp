@@ -561,6 +561,26 @@ TEST(Brancos, LeitorParaLogoDepoisDosBrancosOuDaPalavra)
     }
 }
 
+// Two readers alive at once would share the one buffer: the second stops
+// the process. One made after the first is gone is no second. (Under wine a
+// trap is wine's debugger's to report, not the test's.)
+#if !defined(_WIN32)
+TEST(LeitorDeathTest, SegundoLeitorVivoParaOProcesso)
+{
+    Dupla d;
+    d.entrada = "1 4";
+    Es es = d.es();
+    Saida saida(es, 1);
+    {
+        const Leitor primeiro(es, saida);
+        EXPECT_DEATH(Leitor segundo(es, saida), "");
+    }
+    Leitor depois(es, saida);
+    int x = 0;
+    EXPECT_EQ(depois.numero(x), Leitor::Lido::numero);
+}
+#endif
+
 // The mark at the start is skipped however the reads cut it; part of one,
 // or one that is not first, is a word.
 TEST(Rodada, MarcaDeOrdemEmQuaisquerPedacos)
