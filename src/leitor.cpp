@@ -91,8 +91,8 @@ int Leitor::encher()
     if (!ler_em(0)) {
         return -1;
     }
-    if (!marca_vista_) {
-        marca_vista_ = true;
+    if (!comeco_visto_) {
+        comeco_visto_ = true;
         inicio_ = buf_[0] == marca[0] ? passar_marca() : 0;
         if (inicio_ == lidos_) {
             return encher();  // the mark was all there was so far

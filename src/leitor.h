@@ -100,9 +100,9 @@ private:
     Parada parada_ = Parada::nenhuma;
     Resultado falha_{};
     bool fim_de_linha_ = false;
-    bool marca_vista_ = false;  // whether the input's start was looked at for a mark
+    bool comeco_visto_ = false;  // whether the input's start was looked at for a mark
     size_t pos_ = 0;
-    size_t lidos_ = 0;   // bytes of buf_ that the last read gave
+    size_t lidos_ = 0;   // how far buf_ holds bytes read, from its start: a mark's among them
     size_t inicio_ = 0;  // the first of them to use: 0, or past the mark
     // One reader lives at a time, since its buffer is static: outside any
     // stack frame, only the pages that a read fills are ever touched. Past the

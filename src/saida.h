@@ -48,9 +48,11 @@ public:
         usado_ += n;
     }
     // Pieces of known length, strings and numbers, with one test of the
-    // room for them all: as many bytes as the longest they can be. Every
-    // number written is 0 or more: a throw's number, a value, a count, a
-    // system's error number, written in plain decimal.
+    // room for them all: as many bytes as the longest they can be. A number
+    // is written in plain decimal as an unsigned: a throw's number, a value
+    // and a count are never negative, and a system's error number, which
+    // may be a Windows one of 32 bits held in an int, is shown as Windows
+    // numbers it (-1 as 4294967295).
     template <typename... Pecas> void escrever(const Pecas&... pecas)
     {
         constexpr size_t n = (Tamanho<Pecas>::maximo + ...);
