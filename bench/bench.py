@@ -241,9 +241,9 @@ def build(out, baseline):
 
 def stage(out, programs):
     """Copies of the programs, made the same way into one folder, by name.
-    An executable as the linker wrote it costs about a tenth more CPU time an
-    exec on ext4 here than a copy of it, whatever it holds, so every program
-    runs as such a copy."""
+    An executable as the linker wrote it costs more CPU time an exec than a
+    copy of it, whatever it holds (docs/performance.md has the figure), so
+    every program runs as such a copy."""
     folder = out / "run"
     folder.mkdir(exist_ok=True)
     copies = {}

@@ -57,9 +57,9 @@ endif()
 # beside it.
 if(CMAKE_SYSTEM_PROCESSOR STREQUAL "wasm32")
   set(dados_wasm dados-${PROJECT_VERSION}-wasm32-wasi.wasm)
-  # Optimised by binaryen, as it always is: 14% smaller than as linked,
-  # which the one-file page carries twice (the module and its asyncify
-  # build) in base64. A step of the build's own, with fixed flags (see
+  # Optimised by binaryen, as it always is: smaller than as linked (see
+  # docs/performance.md), which the one-file page carries twice (the module
+  # and its asyncify build) in base64. A step of the build's own, with fixed flags (see
   # src/CMakeLists.txt for why clang never runs wasm-opt by itself).
   find_program(DADOS_WASM_OPT wasm-opt)
   if(NOT DADOS_WASM_OPT)

@@ -22,10 +22,9 @@ template <> struct Tamanho<int> {
 class Saida {
 public:
     // A pipe takes a write of this size whole, and a run that reads its
-    // answers from a file writes 10,000 refused prompts in under 400 writes.
-    // Larger, the buffer would reach into stack pages that a short run
-    // never touches otherwise: at 4 KiB a run of one throw cost two more
-    // pages and about 2% more time.
+    // answers from a file makes few writes. Larger, the buffer would reach
+    // into stack pages that a short run never touches otherwise (the
+    // figures are in docs/performance.md).
     static constexpr size_t capacidade = DADOS_SAIDA;  // from the build
 
     // The buffer is read only up to usado_, as far as it was written.
