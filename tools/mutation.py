@@ -39,82 +39,49 @@ import tempfile
 import threading
 import time
 from pathlib import Path
-from typing import NamedTuple
+
+import mutants
+from mutants import Mutant
 
 ROOT = Path(__file__).resolve().parent.parent
 
 # ---------------------------------------------------------------- tokens
 
 
-class Token(NamedTuple):
-    kind: str  # id, num, chr, str, op
-    text: str
-    start: int  # offset in the source
-    line: int
+def directive(source, pos, out):
+    """A preprocessor line, passed over: a "#" with only white space before
+    it on its line, up to the end of the last line it goes on to."""
+    if source[pos] != "#" or (out and "\n" not in source[out[-1].start + len(out[-1].text):pos]):
+        return None
+    end = pos
+    while True:  # a directive goes on past each line that ends in a backslash
+        end = source.find("\n", end)
+        if end < 0:
+            return None, len(source)
+        if source[end - 1] != "\\":
+            return None, end
+        end += 1
 
 
-PUNCTUATORS = sorted("""
+CPP = mutants.grammar([
+    ("space", r"\s+"),
+    ("comment", r"//[^\n]*|/\*.*?\*/"),
+    ("str", r'(?:u8|[uUL])?R"(?P<delim>[^(]*)\(.*?\)(?P=delim)"|(?:u8|[uUL])?"(?:\\.|[^"\\\n])*"'),
+    ("chr", r"(?:u8|[uUL])?'(?:\\.|[^'\\\n])+'"),
+    ("num", r"(?:0[xX][0-9a-fA-F']+|\d[\d']*)(?:\.\d+)?[uUlL]*"),
+    ("id", r"[A-Za-z_]\w*"),
+], """
     ... <<= >>= -> ++ -- << >> <= >= == != && || += -= *= /= %= &= |= ^= ::
     { } [ ] ( ) ; : , . ? ~ ! + - * / % & | ^ = < > #
-""".split(), key=len, reverse=True)
-
-TOKEN = re.compile(r"""
-    (?P<space>\s+)
-  | (?P<comment>//[^\n]*|/\*.*?\*/)
-  | (?P<str>(?:u8|[uUL])?R"(?P<delim>[^(]*)\(.*?\)(?P=delim)"|(?:u8|[uUL])?"(?:\\.|[^"\\\n])*")
-  | (?P<chr>(?:u8|[uUL])?'(?:\\.|[^'\\\n])+')
-  | (?P<num>(?:0[xX][0-9a-fA-F']+|\d[\d']*)(?:\.\d+)?[uUlL]*)
-  | (?P<id>[A-Za-z_]\w*)
-  | (?P<op>""" + "|".join(re.escape(p) for p in PUNCTUATORS) + r""")
-""", re.VERBOSE | re.DOTALL)
+""", directive)
 
 
 def tokens(source):
     """The tokens of a C++ source, without comments and preprocessor lines."""
-    out = []
-    pos = 0
-    line_start = True  # only white space since the line began
-    while pos < len(source):
-        if line_start and source[pos] == "#":
-            end = pos
-            while True:  # a directive goes on past each line that ends in a backslash
-                end = source.find("\n", end)
-                if end < 0:
-                    end = len(source)
-                    break
-                if source[end - 1] != "\\":
-                    break
-                end += 1
-            pos = end
-            continue
-        m = TOKEN.match(source, pos)
-        if m is None:
-            raise SystemExit(f"mutation.py: cannot read the source at line "
-                             f"{source.count(chr(10), 0, pos) + 1}")
-        kind = m.lastgroup if m.lastgroup != "delim" else "str"
-        if kind == "space":
-            line_start = line_start or "\n" in m.group()
-        elif kind != "comment":
-            out.append(Token(kind, m.group(), pos, source.count("\n", 0, pos) + 1))
-            line_start = False
-        pos = m.end()
-    return out
+    return mutants.tokens(source, CPP)
 
 
 # --------------------------------------------------------------- mutants
-
-
-class Mutant(NamedTuple):
-    file: str
-    start: int
-    end: int
-    text: str  # what stands in place of source[start:end]
-    line: int
-    function: str
-    what: str
-
-    def key(self):
-        return f"{self.file}:{self.start}:{self.end}:{self.text}"
 
 
 KEYWORDS = {
@@ -135,12 +102,9 @@ DECLARES = {
 }
 CASTS = {"static_cast", "reinterpret_cast", "const_cast", "dynamic_cast", "template"}
 
-RELATIONAL = {"<": ["<=", ">="], "<=": ["<", ">"], ">": [">=", "<="], ">=": [">", "<"],
-              "==": ["!="], "!=": ["=="]}
-ARITHMETIC = {"+": ["-"], "-": ["+"], "*": ["/"], "/": ["*"], "%": ["*"],
-              "<<": [">>"], ">>": ["<<"], "&": ["|"], "|": ["&"], "^": ["|"],
-              "+=": ["-="], "-=": ["+="], "*=": ["/="], "/=": ["*="], "&=": ["|="],
-              "|=": ["&="], "++": ["--"], "--": ["++"], "&&": ["||"], "||": ["&&"]}
+RELATIONAL = mutants.RELATIONAL
+ARITHMETIC = {**mutants.ARITHMETIC, "&": ["|"], "|": ["&"], "^": ["|"], "*=": ["/="],
+              "/=": ["*="], "&=": ["|="], "|=": ["&="]}
 
 
 def operand_before(tok):
@@ -198,24 +162,14 @@ class Parser:
     def add(self, start, end, text, what, line):
         if self.function in self.skip:
             return
-        self.mutants.append(Mutant(self.name, start, end, text, line, self.function, what))
+        self.mutants.append(Mutant(self.name, start, end, text, line, what, self.function))
 
     def text(self, i):
         return self.t[i].text if i < len(self.t) else ""
 
     def match(self, i):
         """The index of the bracket that closes the one at i."""
-        pairs = {"(": ")", "[": "]", "{": "}"}
-        depth = 0
-        for j in range(i, len(self.t)):
-            if self.t[j].text in pairs:
-                depth += 1
-            elif self.t[j].text in pairs.values():
-                depth -= 1
-                if depth == 0:
-                    return j
-        raise SystemExit(f"mutation.py: {self.name}: unmatched {self.t[i].text} "
-                         f"at line {self.t[i].line}")
+        return mutants.closing(self.t, i, self.name)
 
     def skip_angles(self, i):
         """From the "<" at i of a cast or a template, past its ">"."""
@@ -411,10 +365,6 @@ def mutants_of(path, skip):
     return out
 
 
-def mutated(source, m):
-    return source[:m.start] + m.text + source[m.end:]
-
-
 # ---------------------------------------------------------------- runner
 
 
@@ -555,7 +505,7 @@ def run_mutant(copy, m, original, timeout, later):
     target = copy.dir / m.file
     started = time.monotonic()
     try:
-        target.write_text(mutated(original, m), encoding="latin-1")
+        target.write_text(mutants.mutated(original, m), encoding="latin-1")
         built, log = copy.compile()
         if not built:
             return "not built", "", time.monotonic() - started

@@ -41,7 +41,9 @@ import tempfile
 import threading
 import time
 from pathlib import Path
-from typing import NamedTuple
+
+import mutants
+from mutants import Mutant
 
 ROOT = Path(__file__).resolve().parent.parent
 FILES = ["web/wasi.js", "web/consola.js", "web/grafico.js", "web/pagina.js"]
@@ -49,25 +51,6 @@ FILES = ["web/wasi.js", "web/consola.js", "web/grafico.js", "web/pagina.js"]
 # ---------------------------------------------------------------- tokens
 
 
-class Token(NamedTuple):
-    kind: str  # id, num, str, regex, op
-    text: str
-    start: int
-    line: int
-
-
-PUNCTUATORS = sorted("""
-    >>>= ... === !== **= <<= >>= >>> ?? ?. => == != <= >= && || ++ -- += -= *= /= %= &= |= ^= ** << >>
-    { } [ ] ( ) ; : , . ? ~ ! + - * / % & | ^ = < >
-""".split(), key=len, reverse=True)
-SIMPLE = re.compile(r"""
-    (?P<space>\s+)
-  | (?P<comment>//[^\n]*|/\*.*?\*/)
-  | (?P<str>"(?:\\.|[^"\\\n])*"|'(?:\\.|[^'\\\n])*')
-  | (?P<num>0[xX][0-9a-fA-F_]+n?|\d[\d_]*(?:\.\d+)?(?:[eE][+-]?\d+)?n?)
-  | (?P<id>[A-Za-z_$][\w$]*)
-  | (?P<op>""" + "|".join(re.escape(p) for p in PUNCTUATORS) + r""")
-""", re.VERBOSE | re.DOTALL)
 REGEX = re.compile(r"/(?:\\.|\[(?:\\.|[^\]\\\n])*\]|[^/\\\n\[])+/[a-z]*")
 # After these a "/" starts a regular expression, not a division.
 BEFORE_REGEX = set("( , = : [ ! & | ? { } ; + - * % < > ~ ^".split()) | {
@@ -90,7 +73,7 @@ def template_end(source, pos):
             while depth > 0:
                 c = source[i]
                 if c in "\"'":
-                    i = SIMPLE.match(source, i).end()
+                    i = JS.pattern.match(source, i).end()
                     continue
                 if c == "`":
                     i = template_end(source, i)
@@ -102,52 +85,40 @@ def template_end(source, pos):
     raise SystemExit("mutation_web.py: a template literal does not end")
 
 
+def template_or_regex(source, pos, out):
+    """A template literal, or a regular expression where a "/" cannot be a
+    division, which the grammar's pattern cannot read."""
+    if source[pos] == "`":
+        return "str", template_end(source, pos)
+    prev = out[-1].text if out else ";"
+    if source[pos] == "/" and prev in BEFORE_REGEX and not source.startswith(("//", "/*"), pos):
+        m = REGEX.match(source, pos)
+        if m is not None:
+            return "regex", m.end()
+    return None
+
+
+JS = mutants.grammar([
+    ("space", r"\s+"),
+    ("comment", r"//[^\n]*|/\*.*?\*/"),
+    ("str", r""""(?:\\.|[^"\\\n])*"|'(?:\\.|[^'\\\n])*'"""),
+    ("num", r"0[xX][0-9a-fA-F_]+n?|\d[\d_]*(?:\.\d+)?(?:[eE][+-]?\d+)?n?"),
+    ("id", r"[A-Za-z_$][\w$]*"),
+], """
+    >>>= ... === !== **= <<= >>= >>> ?? ?. => == != <= >= && || ++ -- += -= *= /= %= &= |= ^= ** << >>
+    { } [ ] ( ) ; : , . ? ~ ! + - * / % & | ^ = < >
+""", template_or_regex)
+
+
 def tokens(source):
-    out = []
-    pos = 0
-    while pos < len(source):
-        line = source.count("\n", 0, pos) + 1
-        prev = out[-1].text if out else ";"
-        if source[pos] == "`":
-            end = template_end(source, pos)
-            out.append(Token("str", source[pos:end], pos, line))
-            pos = end
-            continue
-        if source[pos] == "/" and prev in BEFORE_REGEX and not source.startswith(("//", "/*"), pos):
-            m = REGEX.match(source, pos)
-            if m is not None:
-                out.append(Token("regex", m.group(), pos, line))
-                pos = m.end()
-                continue
-        m = SIMPLE.match(source, pos)
-        if m is None:
-            raise SystemExit(f"mutation_web.py: cannot read the source at line {line}")
-        if m.lastgroup not in ("space", "comment"):
-            out.append(Token(m.lastgroup, m.group(), pos, line))
-        pos = m.end()
-    return out
+    return mutants.tokens(source, JS)
 
 
 # --------------------------------------------------------------- mutants
 
 
-class Mutant(NamedTuple):
-    file: str
-    start: int
-    end: int
-    text: str
-    line: int
-    what: str
-
-    def key(self):
-        return f"{self.file}:{self.start}:{self.end}:{self.text}"
-
-
-RELATIONAL = {"<": ["<=", ">="], "<=": ["<", ">"], ">": [">=", "<="], ">=": [">", "<"],
-              "===": ["!=="], "!==": ["==="], "==": ["!="], "!=": ["=="]}
-ARITHMETIC = {"+": ["-"], "-": ["+"], "*": ["/"], "/": ["*"], "%": ["*"], "<<": [">>"],
-              ">>": ["<<"], "&&": ["||"], "||": ["&&"], "??": ["||"], "+=": ["-="],
-              "-=": ["+="], "++": ["--"], "--": ["++"]}
+RELATIONAL = {**mutants.RELATIONAL, "===": ["!=="], "!==": ["==="]}
+ARITHMETIC = {**mutants.ARITHMETIC, "??": ["||"]}
 KEYWORDS = {"return", "typeof", "new", "delete", "void", "in", "of", "instanceof", "await",
             "case", "throw", "else", "do", "yield"}
 # A statement that starts with one of these is no expression statement.
@@ -178,16 +149,7 @@ def mutants_of(name, source):
         found.append(Mutant(name, start, end, text, line, what))
 
     def match(i):
-        pairs = {"(": ")", "[": "]", "{": "}"}
-        depth = 0
-        for j in range(i, len(t)):
-            if t[j].text in pairs:
-                depth += 1
-            elif t[j].text in pairs.values():
-                depth -= 1
-                if depth == 0:
-                    return j
-        raise SystemExit(f"mutation_web.py: {name}: unmatched {t[i].text} at line {t[i].line}")
+        return mutants.closing(t, i, name)
 
     for i, tok in enumerate(t):
         s = tok.text
@@ -235,10 +197,6 @@ def mutants_of(name, source):
                                 tok.line)
                         break
     return found
-
-
-def mutated(source, m):
-    return source[:m.start] + m.text + source[m.end:]
 
 
 # ---------------------------------------------------------------- running
@@ -352,15 +310,15 @@ def main():
     args = parser.parse_args()
     files = args.files or FILES
     sources = {f: (ROOT / f).read_text(encoding="utf-8") for f in files}
-    mutants = [m for f in files for m in mutants_of(f, sources[f])]
+    todo = [m for f in files for m in mutants_of(f, sources[f])]
     if args.again:
         again = {f"{r['file']}:{r['start']}:{r['end']}:{r['text']}"
                  for r in json.loads(args.again.read_text()) if r["state"] == "survived"}
-        mutants = [m for m in mutants if m.key() in again]
+        todo = [m for m in todo if m.key() in again]
     if args.list:
-        for m in mutants:
+        for m in todo:
             print(f"{m.file}:{m.line}: {m.what}")
-        print(f"{len(mutants)} mutants")
+        print(f"{len(todo)} mutants")
         return 0
     build = args.build.resolve()
     if not (build / "web/wasi.js").exists() or not (build / "host/dados").exists():
@@ -375,7 +333,7 @@ def main():
         modules = work / "node_modules"
         shutil.copytree(ROOT / "tests/web/node_modules", modules, symlinks=True)
         copies = [Copy(work, i, build, tracked, modules) for i in range(args.workers)]
-        print(f"{len(mutants)} mutants in {', '.join(files)}; the unmutated page first", flush=True)
+        print(f"{len(todo)} mutants in {', '.join(files)}; the unmutated page first", flush=True)
         start = time.monotonic()
         state, said = copies[0].run("web/wasi.js", args.count, 900)
         if state != "survived":
@@ -389,7 +347,7 @@ def main():
             with lock:
                 copy = free.pop()
             try:
-                text = mutated(sources[m.file], m)
+                text = mutants.mutated(sources[m.file], m)
                 if copy.valid(m.file, text):
                     copy.page(m.file, text)
                     state, said = copy.run(m.file, args.count, timeout)
@@ -406,7 +364,7 @@ def main():
                     print(f"survived {m.file}:{m.line}: {m.what}    {line}", flush=True)
 
         with concurrent.futures.ThreadPoolExecutor(args.workers) as pool:
-            list(pool.map(one, mutants))
+            list(pool.map(one, todo))
         print(f"\n{'file':<18}{'mutants':>8}{'invalid':>8}{'killed':>8}{'hangs':>7}{'survived':>9}")
         for f in files:
             rs = [r for r in results if r["file"] == f]
