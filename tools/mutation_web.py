@@ -8,9 +8,10 @@ across its boundary or negated, an arithmetic or logical operator swapped
 (?? to ||), a number one up or one down, a boolean flipped, a `!` dropped,
 a condition negated, an expression statement or a `return` deleted. Each
 runs in one of several copies of the tree and of the built site, so that
-many run at once: the unit test of the WASI calls (for wasi.js), then
-pagina.mjs in Chromium, stopping at the first failure, then a short random
-differential in Chromium.
+many run at once, against every test of the page in tests/web, stopping at
+the first failure: the unit test of the WASI calls, then pagina.mjs,
+tela.mjs and instalar.mjs in Chromium, then a short random differential
+in Chromium.
 
 - not valid: node --check refuses the mutated file (it counts nowhere);
 - killed: a test failed, or the run went past the time limit (a hang);
@@ -20,7 +21,7 @@ There is no object file to compare, so no mutant is set aside as
 equivalent: each survivor is read and classed by hand.
 
 usage: mutation_web.py [--build build-web] [--workers N] [--file web/X.js ...]
-                       [--list] [--json OUT] [--again OUT] [--count N]
+                       [--list] [--json OUT] [--again OUT] [--count N] [--limit N]
 
 --build is a web preset's build folder (cmake --preset web && cmake --build
 --preset web first): its site, the host program and the one-file page's
@@ -202,6 +203,14 @@ def mutants_of(name, source):
 # ---------------------------------------------------------------- running
 
 
+# Every test of the page, each run as ctest runs it in Chromium, the
+# quickest first and the random differential last; and the scripts of
+# tests/web that serve them. A script in neither stops the tool, so that no
+# new test is left out unseen.
+TESTS = ["chamadas.mjs", "pagina.mjs", "tela.mjs", "instalar.mjs", "diferencial.mjs"]
+NOT_TESTS = ["comum.mjs", "eslint.config.mjs", "palavras.mjs"]
+
+
 class Copy:
     """A copy of the tracked tree and of the built site, with its own
     temporary folder, where the browser's profiles go too."""
@@ -254,25 +263,29 @@ class Copy:
                 except OSError:
                     pass
 
-    def commands(self, name, count):
+    def commands(self, count):
         web = self.root / "tree/tests/web"
+        chromium = ["chromium", shutil.which("chromium")]
+        site, one_file, tmp = str(self.site), str(self.one_file), str(self.tmp)
         host = str(self.build / "host/dados")
-        out = []
-        if name == "web/wasi.js":
-            out.append(["node", str(web / "chamadas.mjs")])
-        out.append(["node", str(web / "pagina.mjs"), "chromium", shutil.which("chromium"),
-                    str(self.site), str(self.one_file), host, str(self.tmp)])
-        out.append(["node", str(web / "diferencial.mjs"), "chromium", shutil.which("chromium"),
-                    str(self.site), sys.executable, str(count)])
-        return out
+        version = re.search(r"^CMAKE_PROJECT_VERSION:STATIC=(.*)$",
+                            (self.build / "CMakeCache.txt").read_text(), re.M).group(1)
+        arguments = {
+            "chamadas.mjs": [],
+            "pagina.mjs": [*chromium, site, one_file, host, tmp],
+            "tela.mjs": [*chromium, site, tmp],
+            "instalar.mjs": [*chromium, site, one_file, host, version, tmp],
+            "diferencial.mjs": [*chromium, site, sys.executable, str(count)],
+        }
+        return [["node", str(web / name), *arguments[name]] for name in TESTS]
 
-    def run(self, name, count, timeout):
+    def run(self, count, timeout):
         """killed, survived or hang, and what the first failing test said."""
         env = dict(os.environ, TMPDIR=str(self.tmp), DADOS_WEB_PARAR="1",
                    PYTHONDONTWRITEBYTECODE="1")
         deadline = time.monotonic() + timeout
         try:
-            for cmd in self.commands(name, count):
+            for cmd in self.commands(count):
                 # Into a file, not a pipe: a browser's helper that outlives
                 # the test would hold a pipe open.
                 log = self.root / "log"
@@ -287,7 +300,9 @@ class Copy:
                         return "hang", ""
                 if p.returncode != 0:
                     text = log.read_text(errors="replace")
-                    fail = next((ln for ln in text.splitlines() if ln.startswith("FAIL")),
+                    # The browser tests say FAIL; node:test, not ok.
+                    fail = next((ln for ln in text.splitlines()
+                                 if ln.startswith(("FAIL", "not ok"))),
                                 text.strip().splitlines()[-1] if text.strip() else "")
                     return "killed", f"{Path(cmd[1]).name}: {fail}"
             return "survived", ""
@@ -307,7 +322,11 @@ def main():
     parser.add_argument("--count", type=int, default=30, help="inputs of the differential")
     parser.add_argument("--again", type=Path, help="the survivors of this earlier --json only")
     parser.add_argument("--work", type=Path)
+    parser.add_argument("--limit", type=int, default=0, help="the first N mutants only")
     args = parser.parse_args()
+    unknown = sorted({p.name for p in (ROOT / "tests/web").glob("*.mjs")} - {*TESTS, *NOT_TESTS})
+    if unknown:
+        sys.exit(f"mutation_web.py: tests/web/{unknown[0]} is in neither TESTS nor NOT_TESTS")
     files = args.files or FILES
     sources = {f: (ROOT / f).read_text(encoding="utf-8") for f in files}
     todo = [m for f in files for m in mutants_of(f, sources[f])]
@@ -315,6 +334,8 @@ def main():
         again = {f"{r['file']}:{r['start']}:{r['end']}:{r['text']}"
                  for r in json.loads(args.again.read_text()) if r["state"] == "survived"}
         todo = [m for m in todo if m.key() in again]
+    if args.limit:
+        todo = todo[:args.limit]
     if args.list:
         for m in todo:
             print(f"{m.file}:{m.line}: {m.what}")
@@ -335,7 +356,7 @@ def main():
         copies = [Copy(work, i, build, tracked, modules) for i in range(args.workers)]
         print(f"{len(todo)} mutants in {', '.join(files)}; the unmutated page first", flush=True)
         start = time.monotonic()
-        state, said = copies[0].run("web/wasi.js", args.count, 900)
+        state, said = copies[0].run(args.count, 900)
         if state != "survived":
             sys.exit(f"mutation_web.py: the tests fail on the unmutated page: {said}")
         timeout = 3 * (time.monotonic() - start) + 30
@@ -350,7 +371,7 @@ def main():
                 text = mutants.mutated(sources[m.file], m)
                 if copy.valid(m.file, text):
                     copy.page(m.file, text)
-                    state, said = copy.run(m.file, args.count, timeout)
+                    state, said = copy.run(args.count, timeout)
                     copy.page(m.file, sources[m.file])
                 else:
                     state, said = "not valid", ""
