@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The lint of the tree's JavaScript: the page's scripts, their tests, the
-// bench's and the packaging's. Run from the top of the tree:
-//   tests/web/node_modules/.bin/eslint -c tests/web/eslint.config.mjs web tests/web bench/*.mjs packaging/*.mjs
+// bench's, the packaging's and the tools'. Run from the top of the tree:
+//   tests/web/node_modules/.bin/eslint -c tests/web/eslint.config.mjs web tests/web bench/*.mjs packaging/*.mjs tools/*.mjs
 import globals from "globals";
 
 // The page's scripts share one global scope, each naming what it makes
@@ -23,6 +23,11 @@ export default [
     // What the tests hand page.evaluate runs in the page.
     files: ["tests/web/**/*.mjs", "bench/**/*.mjs"],
     languageOptions: { globals: { ...globals.node, ...globals.browser, ...DA_PAGINA } },
+  },
+  {
+    // What the tools hand page.evaluate runs in a page, without the page's scripts.
+    files: ["tools/**/*.mjs"],
+    languageOptions: { globals: { ...globals.node, ...globals.browser } },
   },
   {
     rules: {
