@@ -29,6 +29,7 @@ const TEXTOS = {
   grafico: "Quantas vezes saiu cada valor",
   interrompida: "Esta execução foi interrompida: uma nova começou abaixo.",
   rodape: "O programa roda inteiro neste navegador: nada do que se digita sai daqui.",
+  sem_rede: "Este navegador não guardou a página: ela funciona enquanto houver rede, mas não sem ela.",
   copiada: "Sessão copiada.",
   nao_copiada: "O navegador não deixou copiar: selecione o texto da sessão e copie-o.",
   sem_webassembly:

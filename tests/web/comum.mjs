@@ -31,6 +31,10 @@ export async function servir(pastas, { reter = () => undefined } = {}) {
     const prefixo = Object.keys(pastas)
       .filter((p) => caminho.startsWith(p))
       .sort((a, b) => b.length - a.length)[0];
+    if (prefixo === undefined) {
+      res.writeHead(404).end();
+      return;
+    }
     let arquivo = normalize(join(pastas[prefixo], caminho.slice(prefixo.length)));
     let corpo;
     try {
@@ -49,7 +53,12 @@ export async function servir(pastas, { reter = () => undefined } = {}) {
   return {
     url: `http://127.0.0.1:${servidor.address().port}`,
     pedidos,
-    fechar: () => new Promise((r) => servidor.close(r)),
+    // (A request held by reter is ended with the server.)
+    fechar: () =>
+      new Promise((r) => {
+        servidor.close(r);
+        servidor.closeAllConnections();
+      }),
   };
 }
 

@@ -90,32 +90,156 @@ async function ajuda(pasta, soNoSite = true) {
   return texto;
 }
 
-await caso(nome, "installed from the site: every file kept, a new release's cache in place of the old, then a session with the server gone", async () => {
+// The caches a copy of the site keeps, named from its scope, with the
+// release's version.
+const guardaDe = (escopo, versaoDaGuarda = versao) => (n) => n.startsWith(`${escopo} dados-${versaoDaGuarda}-`);
+// Every file of the folder but the service worker itself, and the page's
+// own address, under the copy's path.
+const arquivosDe = (pasta, caminho = "/") => [caminho, ...readdirSync(pasta).filter((f) => f !== "servico.js").map((f) => `${caminho}${f}`)].sort();
+// What the next release changes: its page, and so its service worker.
+function proximaVersao(pasta) {
+  const servico = join(pasta, "servico.js");
+  writeFileSync(servico, readFileSync(servico, "utf8").replace(`dados-${versao}-`, `dados-${versao}-seguinte-`));
+  const indice = join(pasta, "index.html");
+  writeFileSync(indice, readFileSync(indice, "utf8").replace("<main>", "<main data-seguinte>"));
+}
+const controlada = (page) => page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+
+await caso(nome, "installed from the site: every file kept; the next release comes in behind a running session and shows at the next visit; then a session with the server gone", async () => {
   const pasta = copiaDoSite();
   const servidor = await servir({ "/": pasta });
+  const escopo = `${servidor.url}/`;
   const page = await aba(navegador);
-  await page.goto(`${servidor.url}/`);
+  await page.goto(escopo);
   await parado(page);
-  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
-  // Every file of the folder but the service worker itself, and the
-  // page's own address.
-  const arquivos = ["/", ...readdirSync(pasta).filter((f) => f !== "servico.js").map((f) => `/${f}`)].sort();
-  assert.deepEqual(await guardados(page), { [`dados-${versao}`]: arquivos });
+  await controlada(page);
+  const [guarda, ...outras] = Object.entries(await guardados(page));
+  assert.deepEqual(outras, []);
+  assert.ok(guardaDe(escopo)(guarda[0]), guarda[0]);
+  assert.deepEqual(guarda[1], arquivosDe(pasta));
   if (nome === "chromium") {
     const cdp = await page.createCDPSession();
     assert.deepEqual((await cdp.send("Page.getInstallabilityErrors")).installabilityErrors, []);
     assert.deepEqual((await cdp.send("Page.getAppManifest")).errors, []);
   }
-  // The next release: the browser finds a new service worker, whose cache
-  // replaces the old one.
-  const servico = join(pasta, "servico.js");
-  writeFileSync(servico, readFileSync(servico, "utf8").replace(`"dados-${versao}"`, `"dados-${versao}-seguinte"`));
+  // A session is under way when the next release comes: the browser finds
+  // a new service worker, whose cache replaces the old one, and the
+  // session goes on in the page it began in.
+  assert.equal(await digitar(page, "2"), "esperando");
+  await page.evaluate(() => (globalThis.aindaEsta = true));
+  proximaVersao(pasta);
   await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
-  await page.waitForFunction((n) => caches.keys().then((k) => k.length === 1 && k[0] === n), {}, `dados-${versao}-seguinte`);
+  await page.waitForFunction((n) => caches.keys().then((k) => k.length === 1 && k[0] === n), {}, guarda[0].replace(`dados-${versao}-`, `dados-${versao}-seguinte-`));
+  assert.equal(await digitar(page, "5 6"), "terminado");
+  assert.equal((await sessao(page)).saida, hospedeiro(host, "2\n5 6\n").saida);
+  assert.deepEqual(await page.evaluate(() => [globalThis.aindaEsta, document.querySelector("main").hasAttribute("data-seguinte")]), [true, false]);
+  // The next visit is the new release's, from its cache.
   await servidor.fechar();
   await page.reload();
+  assert.equal(await page.evaluate(() => document.querySelector("main").hasAttribute("data-seguinte")), true);
   await sessaoCurta(page);
   await page.close();
+});
+
+// A crowded school network accepts the connection and never answers. The
+// page was blank for as long as the network held it (more than 45 s) when
+// it asked the network first: this wait is far under that, and no measure
+// of speed.
+const DE_PRONTO = 30_000; // ms
+await caso(nome, "a server that accepts and never answers: a visited page opens from its cache", async () => {
+  let calado = false;
+  const servidor = await servir({ "/": copiaDoSite() }, { reter: () => (calado ? new Promise(() => {}) : undefined) });
+  const page = await aba(navegador);
+  await page.goto(`${servidor.url}/`);
+  await parado(page);
+  await controlada(page);
+  await page.close();
+  calado = true;
+  const outra = await aba(navegador);
+  outra.setDefaultTimeout(DE_PRONTO);
+  await outra.goto(`${servidor.url}/`);
+  await sessaoCurta(outra);
+  await outra.close();
+  await servidor.fechar();
+});
+
+await caso(nome, "two copies on one origin, a release at /a/ and the next at /b/: each keeps and removes only its own caches", async () => {
+  const a = copiaDoSite();
+  const b = copiaDoSite();
+  proximaVersao(b);
+  // And a page of the origin outside both copies.
+  const outra = mkdtempSync(join(temporaria, "outra-"));
+  writeFileSync(join(outra, "index.html"), "<!doctype html><title>outra</title>");
+  const servidor = await servir({ "/a/": a, "/b/": b, "/": outra });
+  // Caches named with a common word: a release before, at each copy,
+  // named its cache "dados-VERSION" and kept its copy's address in it;
+  // another site's has another address.
+  const semente = await aba(navegador, { esperados: [/404/] }); // its /favicon.ico
+  await semente.goto(`${servidor.url}/`);
+  await semente.evaluate(async (u) => {
+    const guardar = async (nomeDaGuarda, url) => (await caches.open(nomeDaGuarda)).put(url, new Response(""));
+    await guardar("dados-1.0", `${u}/a/`);
+    await guardar("dados-1.1", `${u}/b/`);
+    await guardar("dados-outro-site", `${u}/outro/`);
+  }, servidor.url);
+  for (const copia of ["/a/", "/b/"]) {
+    const page = await aba(navegador);
+    await page.goto(`${servidor.url}${copia}`);
+    await parado(page);
+    await controlada(page);
+    await page.close();
+  }
+  const guardas = await guardados(semente);
+  const nomes = Object.keys(guardas);
+  const daA = nomes.filter(guardaDe(`${servidor.url}/a/`));
+  const daB = nomes.filter(guardaDe(`${servidor.url}/b/`, `${versao}-seguinte`));
+  assert.equal(daA.length, 1, nomes.join(", "));
+  assert.equal(daB.length, 1, nomes.join(", "));
+  assert.deepEqual(nomes.sort(), [...daA, ...daB, "dados-outro-site"].sort());
+  assert.deepEqual(guardas[daA[0]], arquivosDe(a, "/a/"));
+  assert.deepEqual(guardas[daB[0]], arquivosDe(b, "/b/"));
+  await semente.close();
+  // Each copy runs offline, as itself.
+  await servidor.fechar();
+  for (const [copia, seguinte] of [
+    ["/a/", false],
+    ["/b/", true],
+  ]) {
+    const page = await aba(navegador);
+    await page.goto(`${servidor.url}${copia}`);
+    assert.equal(await page.evaluate(() => document.querySelector("main").hasAttribute("data-seguinte")), seguinte, copia);
+    await sessaoCurta(page);
+    await page.close();
+  }
+});
+
+// The sentence, as docs/web.md gives it, quoted on a line of its own.
+const SEM_REDE = readFileSync(new URL("docs/web.md", raiz), "utf8")
+  .split("\n")
+  .map((l) => l.trim())
+  .filter((l) => l.startsWith("> "))
+  .map((l) => l.slice(2));
+
+await caso(nome, "a file that cannot be kept: the page says once, quietly, that it will not work offline, and works", async () => {
+  const pasta = copiaDoSite();
+  rmSync(join(pasta, "icone-512.png"));
+  const servidor = await servir({ "/": pasta });
+  // The browser's own word on the missing file, and on the worker that
+  // could not install.
+  const page = await aba(navegador, { esperados: [/404|icon|ServiceWorker|service worker|addAll/i] });
+  await page.goto(`${servidor.url}/`);
+  await page.waitForFunction(() => !document.getElementById("sem-rede").hidden);
+  await sessaoCurta(page);
+  const ditos = await page.$$eval("[role=status], [role=alert], [aria-live]", (es) =>
+    es.filter((e) => !e.hidden && e.textContent !== "").map((e) => [e.getAttribute("role"), e.textContent]),
+  );
+  const aviso = await page.$eval("#sem-rede", (e) => e.textContent);
+  assert.ok(SEM_REDE.includes(aviso), `not in docs/web.md: ${aviso}`);
+  assert.deepEqual(ditos.filter(([, t]) => t === aviso), [["status", aviso]]);
+  assert.deepEqual(await guardados(page), {});
+  await page.screenshot({ path: join(fotos, `web-sem-rede-${nome}.png`) });
+  await page.close();
+  await servidor.fechar();
 });
 
 await caso(nome, "the help and its manual, in the site and in the one file", async () => {
