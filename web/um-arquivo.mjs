@@ -40,9 +40,12 @@ function semComentarios(texto, nome) {
 const TIPOS = { ".svg": "image/svg+xml", ".png": "image/png" };
 const dadosUrl = (nome, tipo) => `data:${tipo};base64,${base64(nome)}`;
 
+// Every text goes in as it is: a replacement is always a function, whose
+// result a string's replace never reads for $& or $' (a manual's example of
+// printf $'1\n4\n' once spliced other parts of the page into the file).
 let html = ler("index.html");
 let trocas = 0;
-html = html.replace(/<(\w+)\b[^>]*\sdata-apenas-site\b[^>]*>(?:[^<]*<\/\1>)?\n?/g, "");
+html = html.replace(/<(\w+)\b[^>]*\sdata-apenas-site\b[^>]*>(?:[^<]*<\/\1>)?\n?/g, () => "");
 html = html.replace(/(<link rel="icon" href=")([^"]+)"/g, (_, antes, nome) => {
   trocas++;
   return `${antes}${dadosUrl(nome, TIPOS[extname(nome)])}"`;
@@ -56,14 +59,14 @@ const atributo = (texto) => texto.replace(/&/g, "&amp;").replace(/"/g, "&quot;")
 let quadro = "";
 html = html.replace(new RegExp(`<a href="${MANUAL}"[^>]*>(.*?)</a>`), (_, dentroDoLink) => {
   trocas++;
-  const manual = ler(MANUAL).replace("<head>", '<head>\n<base href="about:srcdoc">');
+  const manual = ler(MANUAL).replace("<head>", () => '<head>\n<base href="about:srcdoc">');
   quadro =
     `<iframe id="manual" class="manual" title="${dentroDoLink.replace(/<[^>]*>/g, "")}"` +
     ` style="width: 100%; height: 80vh; border: 1px solid currentColor"` +
     ` srcdoc="${atributo(manual)}"></iframe>\n`;
   return `<a href="#manual">${dentroDoLink}</a>`;
 });
-html = html.replace("</main>", `${quadro}</main>`);
+html = html.replace("</main>", () => `${quadro}</main>`);
 html = html.replace(/<link rel="stylesheet" href="([^"]+)">/g, (_, nome) => {
   trocas++;
   return `<style>\n${dentro(semComentarios(ler(nome), nome), "style", nome)}</style>`;
@@ -79,4 +82,16 @@ html = html.replace(/<script src="([^"]+)"><\/script>/g, (_, nome) => {
 if (trocas < 4 || /\s(src|href)="(?!data:|#)/.test(html) || html.includes("data-apenas-site")) {
   throw new Error(`${pasta}/index.html: a file is left that the page would fetch`);
 }
+
+// The page's blocks are those index.html names, and only they: a text that
+// went in as other than itself shows here as a block too many.
+const blocos = (texto, elemento) => [...texto.matchAll(new RegExp(`<${elemento}>([^]*?)</${elemento}>`, "g"))].map((m) => m[1]);
+const semQuadro = html.replace(/ srcdoc="[^"]*"/, () => "");
+const scripts = blocos(semQuadro, "script");
+const estilos = blocos(semQuadro, "style");
+const pedidos = (padrao) => [...ler("index.html").matchAll(padrao)].filter((m) => !m[0].includes("data-apenas-site")).length;
+if (scripts.length !== pedidos(/<script\b[^>]*>/g) + 1 || estilos.length !== pedidos(/<link rel="stylesheet"[^>]*>|<style>/g)) {
+  throw new Error(`${saida}: ${scripts.length} scripts and ${estilos.length} style sheets, not those of ${pasta}/index.html`);
+}
+
 writeFileSync(saida, html);
