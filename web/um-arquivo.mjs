@@ -8,6 +8,7 @@
 // it, and a manifest it could not load would be an error.
 //
 // usage: node um-arquivo.mjs SITE_FOLDER OUTPUT.html
+import { createHash } from "node:crypto";
 import { readFileSync, writeFileSync } from "node:fs";
 import { extname, join } from "node:path";
 import { Script } from "node:vm";
@@ -57,12 +58,12 @@ html = html.replace(/(<link rel="icon" href=")([^"]+)"/g, (_, antes, nome) => {
 const MANUAL = "dados.html";
 const atributo = (texto) => texto.replace(/&/g, "&amp;").replace(/"/g, "&quot;");
 let quadro = "";
+let manual = "";
 html = html.replace(new RegExp(`<a href="${MANUAL}"[^>]*>(.*?)</a>`), (_, dentroDoLink) => {
   trocas++;
-  const manual = ler(MANUAL).replace("<head>", () => '<head>\n<base href="about:srcdoc">');
+  manual = ler(MANUAL).replace("<head>", () => '<head>\n<base href="about:srcdoc">');
   quadro =
     `<iframe id="manual" class="manual" title="${dentroDoLink.replace(/<[^>]*>/g, "")}"` +
-    ` style="width: 100%; height: 80vh; border: 1px solid currentColor"` +
     ` srcdoc="${atributo(manual)}"></iframe>\n`;
   return `<a href="#manual">${dentroDoLink}</a>`;
 });
@@ -94,4 +95,21 @@ if (scripts.length !== pedidos(/<script\b[^>]*>/g) + 1 || estilos.length !== ped
   throw new Error(`${saida}: ${scripts.length} scripts and ${estilos.length} style sheets, not those of ${pasta}/index.html`);
 }
 
+// The one file's policy: it loads nothing at all, not even its own folder;
+// it runs its own scripts alone, each named by its digest, and the manual's
+// frame, which has the page's policy, its own style sheets.
+const digesto = (texto) => `'sha256-${createHash("sha256").update(texto, "utf8").digest("base64")}'`;
+const estilosDoManual = [...manual.matchAll(/<style>([^]*?)<\/style>/g)].map((m) => m[1]);
+const politica = [
+  "default-src 'none'",
+  `script-src ${scripts.map(digesto).join(" ")} 'wasm-unsafe-eval'`,
+  `style-src ${[...estilos, ...estilosDoManual].map(digesto).join(" ")}`,
+  "img-src data:",
+  "form-action 'none'",
+].join("; ");
+const meta = /(<meta http-equiv="Content-Security-Policy" content=")[^"]*"/;
+if (!meta.test(html)) {
+  throw new Error(`${pasta}/index.html has no Content-Security-Policy`);
+}
+html = html.replace(meta, (_, antes) => `${antes}${politica}"`);
 writeFileSync(saida, html);

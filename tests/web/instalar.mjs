@@ -242,6 +242,120 @@ await caso(nome, "a file that cannot be kept: the page says once, quietly, that 
   await servidor.fechar();
 });
 
+// The page's policy, which the browser holds to: in the site and in the
+// one file, the page tries every way out to another origin (a server of
+// the test's own on another port) and to run a string as code, and each is
+// refused, with the browser's report of the violation, and that server
+// asked for nothing. The page itself, loaded and run under the policy,
+// made no report at all.
+function vigiar() {
+  globalThis.violacoes = [];
+  document.addEventListener("securitypolicyviolation", (e) => globalThis.violacoes.push(e.effectiveDirective));
+}
+await caso(nome, "the policy: the page reaches no other origin and runs no string, in the site and in the one file", async () => {
+  // What the other origin has to give, so that a load it let through
+  // would load.
+  const deLonge = mkdtempSync(join(temporaria, "longe-"));
+  copyFileSync(join(site, "icone-192.png"), join(deLonge, "img.png"));
+  writeFileSync(join(deLonge, "script.js"), "globalThis.deLonge = true;\n");
+  writeFileSync(join(deLonge, "folha.css"), "body { color: red; }\n");
+  writeFileSync(join(deLonge, "quadro.html"), "<!doctype html><title>de longe</title>\n");
+  writeFileSync(join(deLonge, "fetch"), "{}\n");
+  const longe = await servir({ "/": deLonge });
+  const servidor = await servir({ "/": site });
+  const pasta = mkdtempSync(join(temporaria, "politica-"));
+  const copia = join(pasta, basename(umArquivo));
+  copyFileSync(umArquivo, copia);
+  // The site's policy is the one docs/web.md prints.
+  const politica = readFileSync(join(site, "index.html"), "utf8").match(/http-equiv="Content-Security-Policy" content="([^"]*)"/)[1];
+  assert.ok(readFileSync(new URL("docs/web.md", raiz), "utf8").includes(`\n\`\`\`\n${politica}\n\`\`\`\n`), politica);
+  for (const url of [`${servidor.url}/`, pathToFileURL(copia).href]) {
+    // The browser's own words on each refusal.
+    const page = await aba(navegador, { esperados: [/Content.Security.Policy|Refused to|Fetch API cannot load|NetworkError|blocked|violates/i] });
+    await page.evaluateOnNewDocument(vigiar);
+    await page.goto(url);
+    await sessaoCurta(page);
+    const quadro = page.frames().find((f) => f !== page.mainFrame());
+    assert.deepEqual(await page.evaluate(() => globalThis.violacoes), [], url);
+    if (quadro !== undefined) {
+      assert.deepEqual(await quadro.evaluate(() => globalThis.violacoes), [], `${url}: the manual's frame`);
+    }
+    const tentativas = await page.evaluate(async (l) => {
+      const r = {};
+      try {
+        await fetch(`${l}/fetch`);
+        r.fetch = "reached";
+      } catch {
+        r.fetch = "refused";
+      }
+      // (Chromium says a refused beacon is sent, and Firefox throws: the
+      // server tells.)
+      try {
+        navigator.sendBeacon(`${l}/beacon`, "x");
+      } catch {}
+      const carregar = (e) =>
+        new Promise((fim) => {
+          e.onload = () => fim("loaded");
+          e.onerror = () => fim("refused");
+          document.body.append(e);
+        });
+      const img = new Image();
+      img.src = `${l}/img.png`;
+      r.img = await carregar(img);
+      const script = document.createElement("script");
+      script.src = `${l}/script.js`;
+      r.script = await carregar(script);
+      const folha = document.createElement("link");
+      folha.rel = "stylesheet";
+      folha.href = `${l}/folha.css`;
+      r.folha = await carregar(folha);
+      const injetado = document.createElement("script");
+      injetado.textContent = "globalThis.injetado = true;";
+      document.body.append(injetado);
+      r.injetado = globalThis.injetado === true ? "ran" : "refused";
+      try {
+        r.eval = eval("'ran'");
+      } catch {
+        r.eval = "refused";
+      }
+      try {
+        r.funcao = new Function("return 'ran'")();
+      } catch {
+        r.funcao = "refused";
+      }
+      const quadroNovo = document.createElement("iframe");
+      quadroNovo.src = `${l}/quadro.html`;
+      document.body.append(quadroNovo);
+      const formulario = document.createElement("form");
+      formulario.method = "post";
+      formulario.action = `${l}/formulario`;
+      formulario.target = "_blank";
+      document.body.append(formulario);
+      try {
+        formulario.submit(); // (which Firefox refuses by throwing)
+      } catch {}
+      return r;
+    }, longe.url);
+    assert.deepEqual(tentativas, {
+      fetch: "refused",
+      img: "refused",
+      script: "refused",
+      folha: "refused",
+      injetado: "refused",
+      eval: "refused",
+      funcao: "refused",
+    }, url);
+    assert.deepEqual(longe.pedidos, [], url);
+    // The frame and the form are refused with a report alone.
+    const esperadas = ["connect-src", "img-src", "script-src-elem", "style-src-elem", "script-src", "frame-src", "form-action"];
+    await page.waitForFunction((e) => e.every((d) => globalThis.violacoes.includes(d)), {}, esperadas);
+    assert.deepEqual(longe.pedidos, [], url);
+    await page.close();
+  }
+  await servidor.fechar();
+  await longe.fechar();
+});
+
 await caso(nome, "the help and its manual, in the site and in the one file", async () => {
   const servidor = await servir({ "/": site });
   const page = await aba(navegador);

@@ -633,8 +633,9 @@ await caso(nome, "the one file copied alone, opened from file://, on JSPI and on
 });
 
 await caso(nome, "the asyncify module where WebAssembly.Suspending is hidden", async () => {
-  const inicio = servidor.pedidos.length;
-  const { page } = await pagina(undefined, [semJspi]);
+  // What the page asks for, which the site's service worker, installed by
+  // a case before, may answer from its cache without the server.
+  const { page, pedidos } = await pagina(undefined, [semJspi]);
   assert.equal(await page.evaluate(() => document.documentElement.dataset.caminho), "asyncify");
   await tipicaDigitada(page);
   await conferir(page, TIPICA_TELA);
@@ -649,7 +650,7 @@ await caso(nome, "the asyncify module where WebAssembly.Suspending is hidden", a
   await page.click("#terminar");
   assert.equal(await parado(page), "terminado");
   assert.equal((await conferir(page)).h.estado, 1);
-  const wasm = servidor.pedidos.slice(inicio).filter((p) => p.endsWith(".wasm"));
+  const wasm = pedidos.map((p) => new URL(p).pathname).filter((p) => p.endsWith(".wasm"));
   assert.deepEqual(wasm, ["/dados-asyncify.wasm"]);
   await page.close();
 });
