@@ -74,7 +74,7 @@ html = html.replace(/<link rel="stylesheet" href="([^"]+)">/g, (_, nome) => {
 });
 const modulos = `const DADOS_MODULOS = { jspi: "${base64("dados.wasm")}", asyncify: "${base64("dados-asyncify.wasm")}" };`;
 let primeiro = true;
-html = html.replace(/<script src="([^"]+)"><\/script>/g, (_, nome) => {
+html = html.replace(/<script src="([^"]+)"(?: defer)?><\/script>/g, (_, nome) => {
   trocas++;
   const antes = primeiro ? `<script>\n${modulos}\n</script>\n` : "";
   primeiro = false;
