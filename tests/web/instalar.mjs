@@ -14,7 +14,7 @@ import { pathToFileURL } from "node:url";
 import puppeteer from "puppeteer-core";
 import { DESENHO, ICO, PNGS, desenhar, imagensDoIco } from "../../tools/icones.mjs";
 import { aba, abrir, caso, contagens, digitar, hospedeiro, parado, resultado, servir, sessao } from "./comum.mjs";
-import { ajuda as ajudaDoDoc } from "./palavras.mjs";
+import { PALAVRAS, ajuda as ajudaDoDoc } from "./palavras.mjs";
 
 const [nome, executavel, site, umArquivo, host, versao, fotos] = process.argv.slice(2);
 const temporaria = mkdtempSync(join(tmpdir(), "dados-instalar-"));
@@ -213,13 +213,6 @@ await caso(nome, "two copies on one origin, a release at /a/ and the next at /b/
   }
 });
 
-// The sentence, as docs/web.md gives it, quoted on a line of its own.
-const SEM_REDE = readFileSync(new URL("docs/web.md", raiz), "utf8")
-  .split("\n")
-  .map((l) => l.trim())
-  .filter((l) => l.startsWith("> "))
-  .map((l) => l.slice(2));
-
 await caso(nome, "a file that cannot be kept: the page says once, quietly, that it will not work offline, and works", async () => {
   const pasta = copiaDoSite();
   rmSync(join(pasta, "icone-512.png"));
@@ -234,7 +227,7 @@ await caso(nome, "a file that cannot be kept: the page says once, quietly, that 
     es.filter((e) => !e.hidden && e.textContent !== "").map((e) => [e.getAttribute("role"), e.textContent]),
   );
   const aviso = await page.$eval("#sem-rede", (e) => e.textContent);
-  assert.ok(SEM_REDE.includes(aviso), `not in docs/web.md: ${aviso}`);
+  assert.equal(aviso, PALAVRAS.sem_rede);
   assert.deepEqual(ditos.filter(([, t]) => t === aviso), [["status", aviso]]);
   assert.deepEqual(await guardados(page), {});
   await page.screenshot({ path: join(fotos, `web-sem-rede-${nome}.png`) });
