@@ -264,6 +264,7 @@
     if (vezes !== null) {
       Grafico.desenhar($("barras"), $("barras-texto"), vezes);
       $("grafico").hidden = false;
+      Turma.oferecer($("execucao"), c.saida);
     }
     anunciar(`${novo}\n${TEXTOS.terminou(codigo)}`);
     // The focus stays on the session, where a key pressed once too often

@@ -43,4 +43,46 @@ const TEXTOS = {
         ? "O programa terminou com sucesso (código de saída 0)."
         : `O programa terminou com erro (código de saída ${codigo}).`,
   barra: (valor, vezes) => `Valor ${valor}: ${vezes} ${vezes === 1 ? "vez" : "vezes"}.`,
+  // The class's reports put together (turma.js).
+  turma_titulo: "Juntar os relatórios da turma",
+  turma_como:
+    "Cole aqui os relatórios dos alunos como o programa os escreve: copiados desta página, de um terminal ou de um arquivo, " +
+    "sozinhos ou dentro da sessão inteira. Cada colagem entra na lista. Também dá para soltar arquivos de texto aqui ou escolhê-los. " +
+    "A soma de todos aparece abaixo da lista, e nada sai deste navegador.",
+  turma_rotulo_texto: "Relatórios a juntar",
+  turma_acrescentar: "Acrescentar o texto",
+  turma_escolher: "Escolher arquivos",
+  turma_imprimir: "Imprimir o resumo da turma",
+  turma_entradas: "Textos recebidos",
+  turma_tabela: "Todos os relatórios juntos: quantas vezes saiu cada valor",
+  turma_valor: "Valor",
+  turma_vezes: "Vezes",
+  turma_parte_titulo: "Parte dos lançamentos",
+  turma_total: "Total",
+  turma_grafico: "Gráfico dos relatórios juntos",
+  turma_copiar_relatorio: "Copiar o relatório",
+  turma_relatorio_copiado: "Relatório copiado.",
+  turma_colado: (n) => `texto colado ${n}`,
+  turma_sem_relatorio: "não tem nenhum relatório.",
+  turma_contados: (relatorios, lancamentos) =>
+    relatorios === 0
+      ? "nenhum relatório contado."
+      : `${relatorios} ${relatorios === 1 ? "relatório" : "relatórios"}, ` +
+        `${lancamentos} ${lancamentos === 1 ? "lançamento" : "lançamentos"}.`,
+  turma_resumo: (relatorios, lancamentos) =>
+    `Ao todo: ${relatorios} ${relatorios === 1 ? "relatório" : "relatórios"}, ` +
+    `${lancamentos.toLocaleString("pt-BR")} ${lancamentos === 1 ? "lançamento" : "lançamentos"}.`,
+  turma_remover: "Remover",
+  turma_remover_rotulo: (nome) => `Remover ${nome}`,
+  turma_removido: (nome) => `${nome} saiu da lista.`,
+  turma_nao_leu: (nome) => `${nome}: não foi possível ler o arquivo.`,
+  turma_problema: (p) =>
+    ({
+      incompleto: `linha ${p.linha}: o relatório que começa nesta linha acaba antes da linha do valor ${p.valor}.`,
+      fora_de_ordem: `linha ${p.linha}: devia vir a linha do valor ${p.valor}, e veio a do valor ${p.veio}.`,
+      torta: `linha ${p.linha}: parece uma linha de relatório, mas não está escrita como o programa a escreve.`,
+      soma: `linha ${p.linha}: as contagens do relatório que começa nesta linha somam ${p.soma}, e o programa conta de 1 a 50 lançamentos.`,
+    })[p.motivo],
+  turma_numero: (n) => n.toLocaleString("pt-BR"),
+  turma_parte: (x) => x.toLocaleString("pt-BR", { style: "percent", minimumFractionDigits: 1, maximumFractionDigits: 1 }),
 };
