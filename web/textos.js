@@ -75,7 +75,7 @@ const TEXTOS = {
   turma_remover: "Remover",
   turma_remover_rotulo: (nome) => `Remover ${nome}`,
   turma_removido: (nome) => `${nome} saiu da lista.`,
-  turma_nao_leu: (nome) => `${nome}: não foi possível ler o arquivo.`,
+  turma_nao_leu: "não foi possível ler o arquivo.",
   turma_problema: (p) =>
     ({
       incompleto: `linha ${p.linha}: o relatório que começa nesta linha acaba antes da linha do valor ${p.valor}.`,

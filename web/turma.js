@@ -177,9 +177,11 @@ const Turma = (() => {
 
   const lancamentos = (relatorios) => relatorios.reduce((a, r) => a + r.vezes.reduce((x, y) => x + y, 0), 0);
   const achado = (e) =>
-    e.relatorios.length === 0 && e.problemas.length === 0
-      ? TEXTOS.turma_sem_relatorio
-      : TEXTOS.turma_contados(e.relatorios.length, lancamentos(e.relatorios));
+    e.ilegivel
+      ? TEXTOS.turma_nao_leu
+      : e.relatorios.length === 0 && e.problemas.length === 0
+        ? TEXTOS.turma_sem_relatorio
+        : TEXTOS.turma_contados(e.relatorios.length, lancamentos(e.relatorios));
 
   function redesenhar() {
     const relatorios = entradas.flatMap((e) => e.relatorios);
@@ -221,8 +223,9 @@ const Turma = (() => {
     (vizinha ? vizinha.item.querySelector("button") : campo).focus();
   }
 
-  function acrescentar(nome, texto) {
-    const e = { nome, ...ler(texto) };
+  function acrescentar(nome, texto, desenhar = true) {
+    // A file that could not be read stays listed, as nothing counted.
+    const e = texto === null ? { nome, relatorios: [], problemas: [], ilegivel: true } : { nome, ...ler(texto) };
     e.item = criar("li");
     const botao = criar("button", { type: "button", "aria-label": TEXTOS.turma_remover_rotulo(nome) }, TEXTOS.turma_remover);
     botao.addEventListener("click", () => remover(e));
@@ -238,7 +241,9 @@ const Turma = (() => {
     }
     entradas.push(e);
     lista.append(e.item);
-    redesenhar();
+    if (desenhar) {
+      redesenhar();
+    }
     return `${nome}: ${achado(e)} ${e.problemas.map((p) => TEXTOS.turma_problema(p)).join(" ")}`.trim();
   }
 
@@ -248,21 +253,12 @@ const Turma = (() => {
     }
   }
 
+  // Files are read together, and listed in the order given; the sum is
+  // drawn once, for all of them.
   async function arquivos(lidos) {
-    const ditos = [];
-    for (const f of lidos) {
-      let texto;
-      try {
-        texto = decodificar(await f.arrayBuffer());
-      } catch {
-        texto = null;
-      }
-      if (texto === null) {
-        ditos.push(TEXTOS.turma_nao_leu(f.name));
-      } else {
-        ditos.push(acrescentar(f.name, texto));
-      }
-    }
+    const textos = await Promise.all(lidos.map((f) => f.arrayBuffer().then(decodificar, () => null)));
+    const ditos = lidos.map((f, k) => acrescentar(f.name, textos[k], false));
+    redesenhar();
     anunciar(ditos.join(" "));
   }
 
