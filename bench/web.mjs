@@ -127,6 +127,49 @@ async function relatorio(page, linhas, digitar = "") {
   return m.desenhado - m.colado;
 }
 
+// A class's reports pooled: 30 reports dropped at once on the pooled view
+// as 30 files, from the drop to the first task after the frame that shows
+// their sum, the median [quartiles] of LOADS loads of the site.
+async function turmaDe30(navegador, versao, url) {
+  const tempos = [];
+  for (let k = 0; k < LOADS; k++) {
+    const page = await aba(navegador);
+    await page.goto(url);
+    await page.waitForFunction(() => document.documentElement.dataset.estado === "esperando");
+    const [tempo, resumo] = await page.evaluate(
+      () =>
+        new Promise((fim) => {
+          const umRelatorio = (n) => [0, 1, 2, 3, 4, 5].map((v) => `Valor  ${v} saiu:\t${(n + v) % 4} vezes\n`).join("");
+          const dt = new DataTransfer();
+          for (let n = 0; n < 30; n++) {
+            dt.items.add(new File([umRelatorio(n)], `aluno-${n + 1}.txt`, { type: "text/plain" }));
+          }
+          const lista = document.getElementById("turma-lista");
+          const inicio = performance.now();
+          new MutationObserver((_, o) => {
+            if (lista.children.length === 30) {
+              o.disconnect();
+              requestAnimationFrame(() =>
+                setTimeout(() => fim([performance.now() - inicio, document.getElementById("turma-resumo").textContent])),
+              );
+            }
+          }).observe(lista, { childList: true });
+          document.getElementById("turma-alvo").dispatchEvent(new DragEvent("drop", { dataTransfer: dt, bubbles: true, cancelable: true }));
+        }),
+    );
+    if (!resumo.includes("30 relatórios")) {
+      throw new Error(`the pooled view says "${resumo}"`);
+    }
+    tempos.push(tempo);
+    await page.close();
+  }
+  const meio = [...tempos].sort((a, b) => a - b)[Math.floor(tempos.length / 2)];
+  console.log(
+    `${versao}, the site over HTTP, ${LOADS} loads: 30 reports dropped as files to the pooled view drawn ` +
+      `${quartis(tempos)} (target <= 100 ms: ${meio <= 100 ? "met" : "NOT MET"})`,
+  );
+}
+
 const NAVEGADORES = { chromium: ["chromium"], firefox: ["firefox-esr", "firefox"] };
 const servidor = await servir({ "/": join(pasta, "web"), "/nua/": nuas });
 for (const [nome, programas] of Object.entries(NAVEGADORES)) {
@@ -210,8 +253,8 @@ for (const [nome, programas] of Object.entries(NAVEGADORES)) {
       );
     }
   }
-  // The pooled view: the time to draw 30 reports pasted at once goes here,
-  // in this browser, beside the others (target: 100 ms).
+  // The pooled view of 30 reports, in this browser, beside the others.
+  await turmaDe30(navegador, versao, `${servidor.url}/`);
   await navegador.close();
 }
 await servidor.fechar();
