@@ -524,7 +524,7 @@ await caso(nome, "the keyboard alone, with a visible focus of enough contrast", 
     page.evaluate(() => {
       const e = document.activeElement;
       const estilo = getComputedStyle(e);
-      return { id: e.id, largura: parseFloat(estilo.outlineWidth), tipo: estilo.outlineStyle, cor: estilo.outlineColor };
+      return { id: e.id, classe: e.className, largura: parseFloat(estilo.outlineWidth), tipo: estilo.outlineStyle, cor: estilo.outlineColor };
     });
   const visivel = (a) => assert.ok(a.tipo !== "none" && a.largura >= 2, JSON.stringify(a));
   const voltar = async () => {
@@ -551,6 +551,8 @@ await caso(nome, "the keyboard alone, with a visible focus of enough contrast", 
   await tipicaDigitada(page);
   // The focus is on the session, not on a button a stray key would press.
   assert.equal(await page.evaluate(() => document.activeElement.id), "terminal");
+  await page.keyboard.press("Tab");
+  assert.equal((await anel()).classe, "copiar-relatorio", "the report's own button, under it");
   await page.keyboard.press("Tab");
   assert.equal((await anel()).id, "copiar");
   // A finished console is reached again with Shift+Tab.

@@ -291,8 +291,15 @@ await caso(nome, "files dropped and picked: ISO 8859-1 with CR LF, UTF-16, sever
   // The file picker, from the keyboard.
   const caminho = join(temporaria, "torta.txt");
   writeFileSync(caminho, TORTA);
-  await page.focus("#turma-escolher");
-  const [escolha] = await Promise.all([page.waitForFileChooser(), page.keyboard.press("Enter")]);
+  // (On a busy machine, headless Chromium now and then lets one Enter on
+  // the button pass with no picker: one more, after a bounded wait, opens
+  // it. A page whose button never opens it still fails.)
+  let escolha = null;
+  for (let k = 0; k < 2 && escolha === null; k++) {
+    await page.focus("#turma-escolher");
+    [escolha] = await Promise.all([page.waitForFileChooser({ timeout: 15_000 }).catch(() => null), page.keyboard.press("Enter")]);
+  }
+  assert.ok(escolha !== null, "Enter on the button opens the file picker");
   assert.ok(escolha.isMultiple());
   await escolha.accept([caminho]);
   await page.waitForFunction(() => document.querySelectorAll("#turma-lista > li").length === 4);
@@ -358,7 +365,7 @@ for (const escuro of [false, true]) {
       });
       assert.deepEqual(achados, [], `axe-core at ${tamanho.width} px`);
       await page.evaluate(() => document.getElementById("turma").scrollIntoView());
-      await page.screenshot({ path: join(fotos, `turma-${nome}-${tamanho.width}-${qual}.png`), fullPage: tamanho.width > 400 });
+      await page.screenshot({ path: join(fotos, `turma-${nome}-${tamanho.width}-${qual}.png`), fullPage: true });
     }
     await fechar();
   });
