@@ -555,8 +555,11 @@ await caso(nome, "the keyboard alone, with a visible focus of enough contrast", 
   assert.equal((await anel()).classe, "copiar-relatorio", "the report's own button, under it");
   await page.keyboard.press("Tab");
   assert.equal((await anel()).id, "copiar");
-  // A finished console is reached again with Shift+Tab.
+  // A finished console is reached again with Shift+Tab, past its
+  // report's button.
+  assert.equal((await voltar()).classe, "copiar-relatorio");
   assert.equal((await voltar()).id, "terminal");
+  await page.keyboard.press("Tab");
   await page.keyboard.press("Tab");
   await page.keyboard.press("Enter");
   await page.waitForFunction(() => document.getElementById("copia").textContent !== "");
@@ -568,10 +571,11 @@ await caso(nome, "the keyboard alone, with a visible focus of enough contrast", 
   await page.keyboard.press("Enter");
   await parado(page);
   assert.equal(await page.evaluate(() => document.activeElement.id), "linha");
-  // The new console, then the old one, each with its ring.
-  for (const id of ["terminal", "terminal-1"]) {
+  // The new console, then the old one's report's button and the old
+  // console, each with its ring.
+  for (const id of ["terminal", "copiar-relatorio", "terminal-1"]) {
     const a = await voltar();
-    assert.equal(a.id, id);
+    assert.equal(a.id || a.classe, id);
     visivel(a);
   }
   await page.close();
