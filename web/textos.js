@@ -83,6 +83,4 @@ const TEXTOS = {
       torta: `linha ${p.linha}: parece uma linha de relatório, mas não está escrita como o programa a escreve.`,
       soma: `linha ${p.linha}: as contagens do relatório que começa nesta linha somam ${p.soma}, e o programa conta de 1 a 50 lançamentos.`,
     })[p.motivo],
-  turma_numero: (n) => n.toLocaleString("pt-BR"),
-  turma_parte: (x) => x.toLocaleString("pt-BR", { style: "percent", minimumFractionDigits: 1, maximumFractionDigits: 1 }),
 };

@@ -131,6 +131,9 @@ const Turma = (() => {
 
   const $ = (id) => document.getElementById(id);
   const raiz = document.documentElement;
+  // Numbers as the page's language writes them: 1.234 and 14,3%.
+  const numero = new Intl.NumberFormat(raiz.lang);
+  const parte = new Intl.NumberFormat(raiz.lang, { style: "percent", minimumFractionDigits: 1, maximumFractionDigits: 1 });
   const criar = (nome, atributos = {}, texto = undefined) => {
     const e = document.createElement(nome);
     for (const [k, v] of Object.entries(atributos)) {
@@ -201,13 +204,13 @@ const Turma = (() => {
       const tr = criar("tr");
       tr.append(
         criar("th", { scope: "row" }, String(valor)),
-        criar("td", {}, TEXTOS.turma_numero(v)),
-        criar("td", {}, TEXTOS.turma_parte(v / soma)),
+        criar("td", {}, numero.format(v)),
+        criar("td", {}, parte.format(v / soma)),
       );
       corpo.append(tr);
     });
-    $("turma-total").textContent = TEXTOS.turma_numero(soma);
-    $("turma-total-parte").textContent = TEXTOS.turma_parte(1);
+    $("turma-total").textContent = numero.format(soma);
+    $("turma-total-parte").textContent = parte.format(1);
     Grafico.desenhar($("turma-barras"), $("turma-barras-texto"), total);
   }
 

@@ -46,7 +46,20 @@ export const PALAVRAS = {
   barra: (valor, vezes) => (vezes === 1 ? com(de("barra", 1), { valor }) : com(de("barra", 0), { valor, vezes })),
   falta_funcao: (nome) => com(de("falta_funcao"), { nome }),
   nao_carregou: (arquivo) => com(de("nao_carregou"), { arquivo }),
+  turma_colado: (n) => com(de("turma_colado"), { n }),
+  turma_contados: (relatorios, lancamentos) =>
+    relatorios === 0 ? de("turma_contados", 3) : singular(com(de("turma_contados"), { relatorios, lancamentos }), "turma_contados"),
+  turma_resumo: (relatorios, lancamentos) => singular(com(de("turma_resumo"), { relatorios, lancamentos }), "turma_contados"),
+  turma_remover_rotulo: (nome) => com(de("turma_remover_rotulo"), { nome }),
+  turma_removido: (nome) => com(de("turma_removido"), { nome }),
+  turma_problema: (p) => com(de("turma_problema", ["incompleto", "fora_de_ordem", "torta", "soma"].indexOf(p.motivo)), p),
 };
+
+// A count of 1 with its word in the singular, as the row of chave gives
+// them after its sentence.
+function singular(texto, chave) {
+  return texto.replace(/\b1 relatórios\b/g, de(chave, 1)).replace(/\b1 lançamentos\b/g, de(chave, 2));
+}
 
 // A part of the page's help as docs/web.md prints it: its heading, in bold
 // on a line of its own, and the items of the list under it, each as the

@@ -15,6 +15,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import puppeteer from "puppeteer-core";
 import { aba, abrir, caso, digitar, hospedeiro, parado, resultado, servir } from "./comum.mjs";
+import { PALAVRAS } from "./palavras.mjs";
 
 const [nome, executavel, site, host, pasta] = process.argv.slice(2);
 const fotos = join(pasta, "telas");
@@ -24,27 +25,12 @@ const servidor = await servir({ "/": site });
 const navegador = await abrir(nome, executavel);
 const AXE = readFileSync(new URL("node_modules/axe-core/axe.min.js", import.meta.url), "utf8");
 
-// What docs/web.md says of the pooled view: its tables of words (the first
-// column's text -> the words in backticks of the second), the example's
-// texts and list (its fenced blocks, <TAB> a tab), and the example's sum.
+// docs/web.md's example of the pooled view: its texts and list (the
+// section's fenced blocks, <TAB> a tab), and its sum and table.
 const WEB = readFileSync(new URL("../../docs/web.md", import.meta.url), "utf8");
 const inicio = WEB.indexOf("## Pooling a class's reports");
 assert.ok(inicio >= 0, "docs/web.md has its section on pooling");
 const DOC = WEB.slice(inicio, WEB.indexOf("\n## ", inicio + 3));
-const PALAVRAS = new Map(
-  [...DOC.matchAll(/^\| ([^|`]+?) \| (`.*`) \|$/gm)].map((m) => [m[1], [...m[2].matchAll(/`([^`]+)`/g)].map((w) => w[1])]),
-);
-const palavra = (parte, k = 0) => {
-  const w = PALAVRAS.get(parte)?.[k];
-  assert.ok(w !== undefined, `docs/web.md gives the words for "${parte}"`);
-  return w;
-};
-// A sentence with its numbers and name, 1 in the singular.
-const frase = (quando, valores = {}) =>
-  palavra(quando)
-    .replace(/\b(R|T|L|V|W|S|NOME)\b/g, (x) => String(valores[x]))
-    .replace(/\b1 relatórios\b/g, "1 relatório")
-    .replace(/\b1 lançamentos\b/g, "1 lançamento");
 const blocos = [...DOC.matchAll(/^```\n([^]*?)^```$/gm)].map((m) => m[1].replace(/<TAB>/g, "\t"));
 assert.equal(blocos.length, 4, "docs/web.md's example: three texts and the list");
 const [EXEMPLOS, LISTA] = [blocos.slice(0, 3), blocos[3].trimEnd().split("\n")];
@@ -54,6 +40,7 @@ const TABELA = DOC.slice(DOC.indexOf("| Valor | Vezes |"))
   .slice(2)
   .filter((l) => l.startsWith("| "))
   .map((l) => l.split("|").slice(1, -1).map((c) => c.trim()));
+const P = PALAVRAS;
 
 // The host's own report for these answers, and its whole output.
 const saidaDe = (respostas) => hospedeiro(host, respostas).saida;
@@ -176,12 +163,12 @@ function somaEsperada(v, linhas) {
 
 await caso(nome, "docs/web.md's example pasted: its list, its sum, the table and the chart; an entry removed by keyboard, and the sum follows", async () => {
   const page = await pagina();
-  assert.equal(await page.$eval("#turma-titulo", (e) => e.textContent), palavra("the heading"));
-  assert.equal(await page.$eval("#turma-como", (e) => e.textContent), palavra("what the box says"));
-  assert.equal(await page.$eval('label[for="turma-texto"]', (e) => e.textContent), palavra("the field's label"));
+  assert.equal(await page.$eval("#turma-titulo", (e) => e.textContent), P.turma_titulo);
+  assert.equal(await page.$eval("#turma-como", (e) => e.textContent), P.turma_como);
+  assert.equal(await page.$eval('label[for="turma-texto"]', (e) => e.textContent), P.turma_rotulo_texto);
   assert.deepEqual(
     await page.$$eval("#turma-acrescentar, #turma-escolher", (b) => b.map((e) => e.textContent)),
-    PALAVRAS.get("the buttons").slice(0, 2),
+    [P.turma_acrescentar, P.turma_escolher],
   );
   assert.equal((await vista(page)).resultado, false, "no sum before a report");
   for (const t of EXEMPLOS) {
@@ -190,28 +177,28 @@ await caso(nome, "docs/web.md's example pasted: its list, its sum, the table and
   const v = await vista(page);
   assert.deepEqual(v.lista, LISTA);
   assert.equal(v.anuncio, `${LISTA[2]} ${LISTA[3]}`, "the live region says what the last entry holds");
-  assert.deepEqual(v.cabecalho, PALAVRAS.get("the table's headers").slice(0, 3));
-  assert.equal(v.legenda, palavra("the table's caption"));
-  assert.equal(v.grafico, palavra("the chart's heading"));
+  assert.deepEqual(v.cabecalho, [P.turma_valor, P.turma_vezes, P.turma_parte_titulo]);
+  assert.equal(v.legenda, P.turma_tabela);
+  assert.equal(v.grafico, P.turma_grafico);
   assert.ok(v.rotulado, "the chart is named by its heading");
-  assert.equal(TABELA.at(-1)[0], palavra("the table's headers", 3));
+  assert.equal(TABELA.at(-1)[0], P.turma_total);
   somaEsperada(v, { resumo: SOMA, tabela: TABELA });
-  assert.equal(SOMA, frase("the sum", { R: 2, T: 7 }));
-  assert.equal(await page.$eval("#turma-imprimir", (e) => e.textContent), PALAVRAS.get("the buttons")[3]);
+  assert.equal(SOMA, P.turma_resumo(2, 7));
+  assert.equal(await page.$eval("#turma-imprimir", (e) => e.textContent), P.turma_imprimir);
 
   // The first entry's button, by keyboard: the sum is the second's alone,
   // and the focus goes on to the next entry's button.
   const botoes = await page.$$eval("#turma-lista button", (b) => b.map((e) => [e.textContent, e.getAttribute("aria-label")]));
-  assert.deepEqual(botoes, [1, 2, 3].map((n) => [palavra("the buttons", 2), frase("a Remover button's name, for a screen reader", { NOME: `texto colado ${n}` })]));
+  assert.deepEqual(botoes, [1, 2, 3].map((n) => [P.turma_remover, P.turma_remover_rotulo(P.turma_colado(n))]));
   await page.focus("#turma-lista button");
   await page.keyboard.press("Enter");
   const depois = await vista(page);
   assert.deepEqual(depois.lista, LISTA.slice(1));
-  assert.equal(depois.anuncio, frase("an entry removed (said)", { NOME: "texto colado 1" }));
+  assert.equal(depois.anuncio, P.turma_removido(P.turma_colado(1)));
   assert.equal(await page.evaluate(() => document.activeElement.getAttribute("aria-label")), botoes[1][1]);
-  const total = palavra("the table's headers", 3);
+  const total = P.turma_total;
   somaEsperada(depois, {
-    resumo: frase("the sum", { R: 1, T: 3 }),
+    resumo: P.turma_resumo(1, 3),
     tabela: [
       ["0", "0", "0,0%"],
       ["1", "1", "33,3%"],
@@ -250,18 +237,18 @@ await caso(nome, "each run's report copies alone, as the program wrote it, and p
   // Two finished runs with a report, and one stopped early without.
   const botoes = await page.$$(".execucao .copiar-relatorio");
   assert.equal(botoes.length, 2);
-  assert.equal(await page.$eval(".copiar-relatorio", (e) => e.textContent), palavra("a run's button, and once it copied"));
+  assert.equal(await page.$eval(".copiar-relatorio", (e) => e.textContent), P.turma_copiar_relatorio);
   for (const [k, respostas] of [
     [1, "3 6 6 1\n"],
     [0, "4 3 3 5 0\n"],
   ]) {
     await botoes[k].click();
     await page.waitForFunction((i) => document.querySelectorAll(".relatorio-copia .copia")[i].textContent !== "", {}, k);
-    assert.equal(await page.evaluate((i) => document.querySelectorAll(".relatorio-copia .copia")[i].textContent, k), palavra("a run's button, and once it copied", 1));
+    assert.equal(await page.evaluate((i) => document.querySelectorAll(".relatorio-copia .copia")[i].textContent, k), P.turma_relatorio_copiado);
     assert.equal(await areaDeTransferencia(page), relatorioDe(respostas));
   }
   await colarNaTurma(page, relatorioDe("3 6 6 1\n"));
-  assert.deepEqual((await vista(page)).lista, [`texto colado 1: ${frase("reports found", { R: 1, T: 3 })}`]);
+  assert.deepEqual((await vista(page)).lista, [`${P.turma_colado(1)}: ${P.turma_contados(1, 3)}`]);
   await page.close();
 });
 
@@ -278,12 +265,11 @@ await caso(nome, "files dropped and picked: ISO 8859-1 with CR LF, UTF-16, sever
   await page.waitForFunction(() => document.querySelectorAll("#turma-lista > li").length === 3);
   const v = await vista(page);
   assert.deepEqual(v.lista, [
-    `turma.txt: ${frase("reports found", { R: 2, T: 7 })}`,
-    `bloco.txt: ${frase("reports found", { R: 1, T: 1 })}`,
-    `nada.txt: ${frase("nothing like a report")}`,
+    `turma.txt: ${P.turma_contados(2, 7)}`,
+    `bloco.txt: ${P.turma_contados(1, 1)}`,
+    `nada.txt: ${P.turma_sem_relatorio}`,
   ]);
-  assert.equal(frase("one report, one throw"), frase("reports found", { R: 1, T: 1 }));
-  assert.equal(v.resumo, frase("the sum", { R: 3, T: 8 }));
+  assert.equal(v.resumo, P.turma_resumo(3, 8));
   assert.deepEqual(
     v.linhas.map((l) => l[1]),
     ["1", "1", "0", "2", "0", "2", "2", "8"],
@@ -305,8 +291,8 @@ await caso(nome, "files dropped and picked: ISO 8859-1 with CR LF, UTF-16, sever
   await page.waitForFunction(() => document.querySelectorAll("#turma-lista > li").length === 4);
   const w = await vista(page);
   assert.deepEqual(w.lista.slice(3), [
-    `torta.txt: ${frase("only broken reports")}`,
-    frase("a line like a report's, written otherwise", { L: 3 }),
+    `torta.txt: ${P.turma_contados(0, 0)}`,
+    P.turma_problema({ motivo: "torta", linha: 3 }),
   ]);
   assert.equal(w.resumo, v.resumo, "a broken report does not count");
   // Text dropped on the box is an entry of its own; files dropped on a
@@ -316,14 +302,14 @@ await caso(nome, "files dropped and picked: ISO 8859-1 with CR LF, UTF-16, sever
     dt.setData("text/plain", t);
     document.getElementById("turma-texto").dispatchEvent(new DragEvent("drop", { dataTransfer: dt, bubbles: true, cancelable: true }));
   }, EXEMPLOS[0]);
-  assert.deepEqual((await vista(page)).lista.slice(5), [`texto colado 1: ${frase("reports found", { R: 1, T: 4 })}`]);
+  assert.deepEqual((await vista(page)).lista.slice(5), [`${P.turma_colado(1)}: ${P.turma_contados(1, 4)}`]);
   assert.ok(await soltar(page, [["fora.txt", DA_TURMA]], "#terminal"), "the drop's default, opening the file, is prevented");
   assert.equal(await entradas(page), 5);
   // Typed into the field (a space for each tab, which the keyboard's Tab
   // would not type), and its button.
   await page.type("#turma-texto", EXEMPLOS[2].replace(/\t/g, " "));
   await page.click("#turma-acrescentar");
-  assert.deepEqual((await vista(page)).lista.slice(6), LISTA.slice(2).map((l) => l.replace("texto colado 3", "texto colado 2")));
+  assert.deepEqual((await vista(page)).lista.slice(6), LISTA.slice(2).map((l) => l.replace(P.turma_colado(3), P.turma_colado(2))));
   await page.close();
 });
 
@@ -383,19 +369,19 @@ if (nome === "chromium") {
         .filter((p) => p !== "");
     };
     await digitar(page, "4 3 3 5 0");
-    const titulo = palavra("the heading");
+    const titulo = P.turma_titulo;
     assert.ok(!(await impresso("turma-vazia.pdf")).join(" ").includes(titulo), "an empty pooled view is not on paper");
     for (const t of EXEMPLOS) {
       await colarNaTurma(page, t);
     }
-    const controles = [palavra("what the box says"), palavra("the field's label"), ...PALAVRAS.get("the buttons").slice(0, 2), palavra("a run's button, and once it copied")];
+    const controles = [P.turma_como, P.turma_rotulo_texto, P.turma_acrescentar, P.turma_escolher, P.turma_copiar_relatorio];
     const linhaDaTabela = TABELA[0].join(" ");
     const todas = await impresso("turma-pagina.pdf");
     const daTurma = todas.filter((p) => p.includes(titulo));
     assert.equal(daTurma.length, 1);
     assert.ok(!daTurma[0].includes("Entre com") && daTurma[0].includes(SOMA) && daTurma[0].includes(linhaDaTabela), "the pooled view on a page of its own");
     assert.ok(todas.some((p) => p.includes("Entre com")), "the session is on paper too");
-    for (const w of [...controles, PALAVRAS.get("the buttons")[3]]) {
+    for (const w of [...controles, P.turma_imprimir]) {
       assert.ok(!todas.join(" ").includes(w), `"${w}" is not on paper`);
     }
     // The button: the pooled view alone, until the print is over.
@@ -406,7 +392,7 @@ if (nome === "chromium") {
     assert.equal(await page.evaluate(() => globalThis.impresso), true);
     const so = await impresso("turma-so.pdf");
     assert.equal(so.length, 1);
-    for (const w of [titulo, palavra("the table's caption"), SOMA, ...LISTA, ...TABELA.map((l) => l.join(" "))]) {
+    for (const w of [titulo, P.turma_tabela, SOMA, ...LISTA, ...TABELA.map((l) => l.join(" "))]) {
       assert.ok(so[0].includes(w), `"${w}" is on the pooled view's paper`);
     }
     assert.ok(!so[0].includes("Entre com") && !so[0].includes("Como responder"), "nothing else is on it");
