@@ -192,10 +192,14 @@ for (const [tamanho, rotulo] of [
     // Every scroll from here on, the page's or the console's. A browser may
     // scroll for a key after the key is done (Firefox does, over BiDi), but
     // in turn: once a later key's scroll has come, an earlier key's would
-    // have come before it.
+    // have come before it. The page's own scroll to the report is told at
+    // the next frame, which a busy machine may not have drawn yet: the
+    // scrolls a frame tells come before its animation frame callbacks, so
+    // what came by the first of these is the report's, not a key's.
     await page.evaluate(() => {
       globalThis.rolagens = [];
       addEventListener("scroll", (e) => globalThis.rolagens.push(e.target === document ? "pagina" : e.target.id), true);
+      return new Promise((r) => requestAnimationFrame(r)).then(() => globalThis.rolagens.splice(0));
     });
     const rolagens = () => page.evaluate(() => globalThis.rolagens.splice(0));
     // Up to where the console's scroll is as asked, with every scroll it
