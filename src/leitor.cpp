@@ -64,23 +64,78 @@ inline bool Leitor::ler_em(size_t de)
 
 size_t Leitor::passar_marca()
 {
-    for (size_t k = 1; k < sizeof marca - 1; ++k) {
-        // Where the input ends or fails first, what came of it is a word;
-        // parada says so at the next read.
-        if (k == lidos_ && !ler_em(lidos_)) {
-            return 0;
+    if (buf_[0] == marca[0]) {
+        for (size_t k = 1; k < sizeof marca - 1; ++k) {
+            // Where the input ends or fails first, what came of it is a word;
+            // parada says so at the next read.
+            if (k == lidos_ && !ler_em(lidos_)) {
+                return 0;
+            }
+            if (buf_[k] != marca[k]) {
+                return 0;
+            }
         }
-        if (buf_[k] != marca[k]) {
-            return 0;
+        return sizeof marca - 1;
+    }
+    if (lidos_ == 1 && !ler_em(1)) {
+        return 0;
+    }
+    be_ = buf_[0] == marca_be[0];
+    if (buf_[1] != (be_ ? marca_be : marca_le)[1]) {
+        be_ = false;
+        return 0;
+    }
+    largura_ = 2;
+    decodificar(sizeof marca_le - 1);
+    return 0;
+}
+
+void Leitor::decodificar(size_t de)
+{
+    const size_t n = (lidos_ - de) / 2;
+    sobra_ = (lidos_ - de) % 2;
+    impar_ = static_cast<unsigned char>(buf_[de + 2 * n]);
+    // Each code unit lands at or before its own first byte, so the bytes
+    // still to decode are never written over first.
+    const size_t alto = be_ ? 0 : 1;
+    for (size_t i = 0; i < n; ++i) {
+        const char a = buf_[de + 2 * i + alto];
+        const char b = buf_[de + 2 * i + 1 - alto];
+        buf_[i] = a == '\0' ? b : fora;
+    }
+    lidos_ = n;
+}
+
+int Leitor::encher_utf16()
+{
+    for (;;) {
+        const size_t de = sobra_;
+        buf_[0] = static_cast<char>(impar_);  // used only where sobra_ says so
+        if (!ler_em(de)) {
+            if (sobra_ == 0) {
+                return -1;
+            }
+            sobra_ = 0;
+            meia_ = 1;
+            buf_[0] = fora;
+            lidos_ = 1;
+            break;
+        }
+        decodificar(0);
+        if (lidos_ > 0) {
+            break;
         }
     }
-    return sizeof marca - 1;
+    buf_[lidos_] = '\0';
+    fim_de_linha_ = buf_[lidos_ - 1] == '\n';
+    return static_cast<unsigned char>(buf_[0]);
 }
 
 int Leitor::encher()
 {
     inicio_ = 0;
     lidos_ = 0;
+    meia_ = 0;
     if (parada_ != Parada::nenhuma) {
         return -1;
     }
@@ -88,12 +143,16 @@ int Leitor::encher()
         parada_ = Parada::erro_de_escrita;
         return -1;
     }
+    if (largura_ != 1) {
+        return encher_utf16();
+    }
     if (!ler_em(0)) {
         return -1;
     }
     if (!comeco_visto_) {
         comeco_visto_ = true;
-        inicio_ = buf_[0] == marca[0] ? passar_marca() : 0;
+        const char c = buf_[0];
+        inicio_ = c == marca[0] || c == marca_le[0] || c == marca_be[0] ? passar_marca() : 0;
         if (inicio_ == lidos_) {
             return encher();  // the mark was all there was so far
         }

@@ -32,6 +32,14 @@ public:
     // A UTF-8 byte order mark, which some editors put at a file's start: it
     // is skipped there, and there only.
     static constexpr char marca[] = "\xEF\xBB\xBF";
+    // A UTF-16 mark at the input's start, little- or big-endian, as
+    // Windows' PowerShell 5.1 and Notepad's "Unicode" write: the rest is
+    // read as UTF-16, each code unit below 256 that byte, and any other
+    // code unit, or an odd last byte, a byte of a word.
+    static constexpr char marca_le[] = "\xFF\xFE";
+    static constexpr char marca_be[] = "\xFE\xFF";
+    // The byte a code unit from 256 on, or an odd last byte, stands as.
+    static constexpr char fora = '\xFF';
 
     // The buffer's bytes are read only once a read has filled them. A
     // second reader while one lives stops the process (see buf_).
@@ -59,8 +67,9 @@ public:
 
     // Why the input stopped, or nenhuma while it goes on.
     Parada parada() const { return parada_; }
-    // Bytes read from the input but not used yet.
-    size_t nao_usados() const { return lidos_ - pos_; }
+    // Bytes of the input read but not used yet, counted as the input has
+    // them: two a code unit in UTF-16.
+    size_t nao_usados() const { return (lidos_ - pos_) * largura_ - meia_ + sobra_; }
     // Whether, since numero was last called, a read gave bytes, the last
     // of them a line end.
     bool fim_de_linha() const { return fim_de_linha_; }
@@ -87,8 +96,15 @@ private:
     // failed, as parada then says.
     inline bool ler_em(size_t de);
     // Where the first read's bytes start, past a byte order mark, reading on
-    // while they could be the start of one.
+    // while they could be the start of one; from a UTF-16 mark on, the
+    // bytes are decoded.
     [[gnu::noinline]] size_t passar_marca();
+    // A fill of UTF-16 input: reads until a whole code unit came, or the
+    // input stopped, and decodes.
+    [[gnu::noinline]] int encher_utf16();
+    // Decodes the UTF-16 bytes of buf_ from de to lidos_ onto the buffer's
+    // start, keeping an odd last byte for the next read.
+    void decodificar(size_t de);
     // From p, a white byte, to the first byte of the buffer that is not
     // white, or to its end: 16 bytes a step, and a run that fills them whole
     // a passo at a time.
@@ -102,8 +118,20 @@ private:
     bool fim_de_linha_ = false;
     bool comeco_visto_ = false;  // whether the input's start was looked at for a mark
     size_t pos_ = 0;
-    size_t lidos_ = 0;   // how far buf_ holds bytes read, from its start: a mark's among them
+    // How far buf_ holds bytes read, from its start: a mark's among them;
+    // in UTF-16, the bytes decoded.
+    size_t lidos_ = 0;
     size_t inicio_ = 0;  // the first of them to use: 0, or past the mark
+    // UTF-16 input (from its mark on): the bytes of the input each byte of
+    // buf_ stands for, 1 until then; whether the first of a code unit's
+    // bytes is the high one; the odd byte read after the last whole code
+    // unit (sobra_: 1 where there is one); and whether the last byte of
+    // buf_ stands for such a byte alone, where the input stopped after it.
+    size_t largura_ = 1;
+    bool be_ = false;
+    unsigned char impar_ = 0;
+    size_t sobra_ = 0;
+    size_t meia_ = 0;
     // One reader lives at a time, since its buffer is static: outside any
     // stack frame, only the pages that a read fills are ever touched. Past the
     // bytes read stands one that is not white, so that the search for the

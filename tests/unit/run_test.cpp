@@ -617,6 +617,92 @@ TEST(Rodada, MarcaDeOrdemEmQuaisquerPedacos)
     }
 }
 
+// Each byte as a UTF-16 code unit, after the mark: as PowerShell 5.1's ">"
+// and Notepad's "Unicode" save a file (little-endian), or big-endian.
+std::string utf16(const std::string& bytes, bool be = false, bool com_marca = true)
+{
+    std::string s = com_marca ? (be ? "\xFE\xFF" : "\xFF\xFE") : "";
+    for (const char c : bytes) {
+        s += be ? std::string{'\0', c} : std::string{c, '\0'};
+    }
+    return s;
+}
+
+// UTF-16 after its mark, however the reads cut the mark and the code units:
+// each unit below 256 is that byte, any other a byte of a word, and so is
+// an odd last byte; the bytes used are the input's, two a unit.
+TEST(Rodada, Utf16EmQuaisquerPedacos)
+{
+    const std::string um_quatro = lance(1) + linha_de(0, 0) + linha_de(1, 0) + linha_de(2, 0) +
+                                  linha_de(3, 0) + linha_de(4, 1) + linha_de(5, 0);
+    // The typical run without its refused count of 0.
+    const std::string tipica_saida = exemplo("tipica.out").substr(contagem().size());
+    const std::string powershell = "4 3 7 3 5 0\r\n";
+    const struct {
+        std::string entrada;
+        std::string saida;
+        std::size_t usados;
+        int status = 0;
+    } casos[] = {
+        {utf16(powershell), tipica_saida, 2 + 2 * 11},
+        {utf16(powershell, true), tipica_saida, 2 + 2 * 11},
+        {utf16("1 4 resto"), contagem() + um_quatro, 2 + 2 * 3},
+        {utf16("1 4 resto", true), contagem() + um_quatro, 2 + 2 * 3},
+        // A unit from 256 on is one unreadable word, with whatever follows it.
+        {utf16("1 ") + "\x34\x01" + utf16(" 4", false, false), contagem() + lance(1) + um_quatro,
+         2 + 2 * 5},
+        {utf16("1 ", true) + "\x01\x34" + utf16(" 4", true, false),
+         contagem() + lance(1) + um_quatro, 2 + 2 * 5},
+        {utf16("1 4") + "\x20", contagem() + um_quatro, 2 + 2 * 3},  // an odd last byte
+        {utf16("1 4") + "\x34", contagem() + um_quatro, 2 + 2 * 3},  // is a word, not a 4
+        {utf16("1 x") + "\x20", contagem() + lance(1) + lance(1) + "\n", 2 + 2 * 3 + 1, 1},
+        {utf16(""), contagem() + "\n", 2, 1},
+        {utf16("") + "\x31", contagem() + contagem() + "\n", 3, 1},
+        // A mark is looked for at the start only, and a UTF-8 one is a word here.
+        {utf16("\xEF\xBB\xBF 1 4"), contagem() + contagem() + um_quatro, 2 + 2 * 7},
+        {utf16("\xFF\xFE 1 4"), contagem() + contagem() + um_quatro, 2 + 2 * 6},
+        {"1 \xFF\xFE 4 4", contagem() + lance(1) + um_quatro, 6},
+        {"\xFF\xFF 1 4", contagem() + contagem() + um_quatro, 6},
+        {"\xFE 1 4", contagem() + contagem() + um_quatro, 5},
+        {"\xFF", contagem() + contagem() + "\n", 1, 1},
+    };
+    ASSERT_TRUE(tabela_valida(casos, [](const auto& c) { return c.entrada; }));
+    for (const auto& caso : casos) {
+        for (const std::size_t pedaco :
+             {std::size_t{1}, std::size_t{2}, std::size_t{3}, Leitor::capacidade}) {
+            Dupla d;
+            d.entrada = caso.entrada;
+            d.pedaco = pedaco;
+            EXPECT_EQ(rodar(d), caso.status)
+                << ::testing::PrintToString(caso.entrada) << ", pieces of " << pedaco;
+            EXPECT_EQ(d.saida, caso.saida)
+                << ::testing::PrintToString(caso.entrada) << ", pieces of " << pedaco;
+            EXPECT_EQ(d.lido - d.devolvido, caso.usados)
+                << ::testing::PrintToString(caso.entrada) << ", pieces of " << pedaco;
+        }
+    }
+}
+
+// A UTF-16 input longer than a read: each fill decodes half a buffer's
+// worth of units, and a unit cut by a read's end, or a word or white space
+// across fills, reads as in one piece.
+TEST(Rodada, Utf16MaisLongoQueUmaLeitura)
+{
+    for (const std::size_t antes : {Leitor::capacidade / 2 - 3, Leitor::capacidade - 3,
+                                    Leitor::capacidade + 1}) {
+        for (const bool be : {false, true}) {
+            Dupla d;
+            d.entrada = utf16(std::string(antes, ' ') + "1 xyz 4 resto", be);
+            EXPECT_EQ(rodar(d), 0) << antes << " spaces first";
+            EXPECT_EQ(d.saida, contagem() + lance(1) + lance(1) + linha_de(0, 0) + linha_de(1, 0) +
+                                   linha_de(2, 0) + linha_de(3, 0) + linha_de(4, 1) +
+                                   linha_de(5, 0))
+                << antes << " spaces first";
+            EXPECT_EQ(d.lido - d.devolvido, 2 + 2 * (antes + 7)) << antes << " spaces first";
+        }
+    }
+}
+
 // Once the write of a full buffer fails, no more answers are read: the
 // input is left after the one answered before the failed question.
 TEST(Rodada, EscritaQueFalhaComOBufferCheioParaDeUmaVez)
