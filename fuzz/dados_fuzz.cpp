@@ -7,7 +7,8 @@
 // add up to the number of throws (status 0, no message). Where the standard
 // library is libstdc++, whose >> follows the same number syntax, the reader
 // must also agree with >> on every word of the same bytes, and a byte order
-// mark put before them must change nothing.
+// mark put before them, or the same bytes as UTF-16 after its mark, must
+// change nothing.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -77,6 +78,9 @@ bool parou_na_falha(const Dupla& d)
 void comparar_com_o_extrator(const std::string& bytes)
 {
 #if defined(__GLIBCXX__)
+    if (marcado(bytes) && bytes.compare(0, 3, Leitor::marca) != 0) {
+        return;  // UTF-16, which >> does not read: its run is held to the bytes' below
+    }
     Dupla meu = dupla_de(bytes);
     Es es = meu.es();
     std::istringstream deles(bytes);
@@ -148,6 +152,24 @@ int verificar(const Dupla& dupla, int status)
     return status;
 }
 
+// Whether the bytes start with a mark of UTF-8 or UTF-16, which the reader
+// takes for one.
+bool marcado(const std::string& s)
+{
+    return s.compare(0, 3, Leitor::marca) == 0 || s.compare(0, 2, Leitor::marca_le) == 0 ||
+           s.compare(0, 2, Leitor::marca_be) == 0;
+}
+
+// Each byte as a UTF-16 code unit, after the mark.
+std::string utf16(const std::string& bytes, bool be)
+{
+    std::string s = be ? Leitor::marca_be : Leitor::marca_le;
+    for (const char c : bytes) {
+        s += be ? std::string{'\0', c} : std::string{c, '\0'};
+    }
+    return s;
+}
+
 bool termina_com(const std::string& s, const std::string& fim)
 {
     return s.size() >= fim.size() && s.compare(s.size() - fim.size(), fim.size(), fim) == 0;
@@ -179,14 +201,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
            "a run read whole is the same as one read in pieces", inteira.saida);
 
     // A byte order mark before the bytes: the same run, three bytes more
-    // used; unless the bytes start with a mark themselves, which then is a
-    // word.
-    if (bytes.compare(0, 3, Leitor::marca) != 0) {
+    // used; and the bytes as UTF-16, two bytes a unit and the mark's used;
+    // unless the bytes start with a mark themselves, which then is a word.
+    if (!marcado(bytes)) {
         Dupla marcada = dupla_de(Leitor::marca + bytes);
         exigir(rodar(marcada) == status && marcada.saida == simples.saida &&
                    marcada.erro == simples.erro &&
                    marcada.lido - marcada.devolvido == simples.lido - simples.devolvido + 3,
                "a byte order mark at the start changes nothing", marcada.saida);
+        for (const bool be : {false, true}) {
+            Dupla larga = dupla_de(utf16(bytes, be));
+            exigir(rodar(larga) == status && larga.saida == simples.saida &&
+                       larga.erro == simples.erro &&
+                       larga.lido - larga.devolvido ==
+                           2 + 2 * (simples.lido - simples.devolvido),
+                   "the same bytes as UTF-16 make the same run", larga.saida);
+        }
     }
 
     // A read error where the bytes end: the run is the same up to there and
