@@ -95,15 +95,41 @@ long long posicao()
     return pos.QuadPart;
 }
 
+int ler_crt(char* buf, unsigned n)
+{
+    return sem_interrupcao([&] {
+        _doserrno = 0;
+        return _read(0, buf, n);
+    });
+}
+
+// UTF-16 text, which the reader decodes itself, goes through binary mode:
+// text mode would end the input at a code unit with a 0x1A byte in it, and
+// take a CR byte and an LF byte of two code units for a line end. A file
+// is read again from where it began, in binary mode; a pipe cannot be, and
+// keeps what its first read gave.
+bool utf16(const char* buf, int r)
+{
+    return r >= 2 && ((buf[0] == '\xFF' && buf[1] == '\xFE') ||
+                      (buf[0] == '\xFE' && buf[1] == '\xFF'));
+}
+
 Resultado ler(void* contexto, char* buf, size_t n)
 {
     auto& e = *static_cast<Descritores*>(contexto);
     const auto pedir = static_cast<unsigned>(n < INT_MAX ? n : INT_MAX);
     const long long antes = posicao();
-    const int r = sem_interrupcao([&] {
-        _doserrno = 0;
-        return _read(0, buf, pedir);
-    });
+    int r = ler_crt(buf, pedir);
+    if (r > 0 && !e.visto) {
+        e.visto = true;
+        if (utf16(buf, r) && e.consola->consola_de(0) == nullptr) {
+            _setmode(0, _O_BINARY);
+            e.binario = true;
+            if (antes >= 0 && _lseeki64(0, antes, SEEK_SET) == antes) {
+                r = ler_crt(buf, pedir);
+            }
+        }
+    }
     if (r < 0) {
         return falhou_crt();
     }
@@ -112,8 +138,11 @@ Resultado ler(void* contexto, char* buf, size_t n)
     // read gave bytes yet, the end notes where it began, which is the
     // 0x1A itself when the run's first byte is one.
     if (r > 0 || e.antes < 0) {
+        e.ultimo_antes = e.ultimo;
         e.antes = antes;
         e.lidos = static_cast<size_t>(r);
+        e.primeiro = r > 0 ? static_cast<unsigned char>(buf[0]) : -1;
+        e.ultimo = r > 0 ? static_cast<unsigned char>(buf[r - 1]) : -1;
     }
     e.eco = e.eco || r > 0 || !e.ctrl_z;
     if (r > 0) {
@@ -166,15 +195,46 @@ Resultado escrever(void* contexto, int canal, const char* buf, size_t n)
     return escrever_tudo(buf, n, escrever_arquivo, falhou_crt);
 }
 
+// The byte of a seekable standard input at pos, as it is in the file, or
+// -1.
+int byte_do_arquivo(long long pos)
+{
+    const auto h = reinterpret_cast<HANDLE>(_get_osfhandle(0));
+    LARGE_INTEGER p{};
+    p.QuadPart = pos;
+    unsigned char c = 0;
+    DWORD lido = 0;
+    if (pos < 0 || !SetFilePointerEx(h, p, nullptr, FILE_BEGIN) ||
+        !ReadFile(h, &c, 1, &lido, nullptr) || lido != 1) {
+        return -1;
+    }
+    return c;
+}
+
 // Text mode takes away the CR of each CR LF, and a read that met a 0x1A
 // went on past it, so the n unused bytes do not say how far back to seek.
 // So go back to where the last read began and read again, in text mode, the
 // bytes the run used: that stops on the first unused byte, which is the
-// 0x1A itself when the run stopped there.
+// 0x1A itself when the run stopped there. A read that ends on a CR keeps
+// it back and passes it, to see whether an LF follows: where the last read
+// gave that CR LF as its first byte, the read began on the CR before the
+// file's position.
 void devolver(void* contexto, size_t n)
 {
     auto& e = *static_cast<Descritores*>(contexto);
-    if (e.antes < 0 || n > e.lidos || _lseeki64(0, e.antes, SEEK_SET) < 0) {
+    if (e.antes < 0 || n > e.lidos) {
+        return;
+    }
+    if (e.binario) {
+        _lseeki64(0, e.antes + static_cast<long long>(e.lidos - n), SEEK_SET);
+        return;
+    }
+    long long de = e.antes;
+    if (e.primeiro == '\n' && e.ultimo_antes >= 0 && e.ultimo_antes != '\r' &&
+        byte_do_arquivo(de - 1) == '\r') {
+        --de;
+    }
+    if (_lseeki64(0, de, SEEK_SET) < 0) {
         return;
     }
     char lixo[512];
@@ -258,7 +318,7 @@ void encerrar(void* contexto)
 
 Es es_windows(Consola& c, Descritores& d)
 {
-    d = Descritores{&c, -1, 0, false, false};
+    d = Descritores{&c, -1, 0, -1, -1, -1, false, false, false, false};
     return {ler, escrever, devolver, linha_terminada, encerrar, &d};
 }
 

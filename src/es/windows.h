@@ -34,9 +34,19 @@ struct Consola {
 struct Descritores {
     Consola* consola;
     // Where the last read began in a seekable input (-1: not seekable), and
-    // how many bytes it gave after the text mode's translation.
+    // how many bytes it gave after the text mode's translation; the first
+    // and the last of them, and the last of the read before that gave
+    // bytes (-1 where none did).
     long long antes;
     size_t lidos;
+    int primeiro;
+    int ultimo;
+    int ultimo_antes;
+    // The first read that gave bytes was looked at for a UTF-16 mark;
+    // binario: it had one, and the input is read in binary mode from then
+    // on.
+    bool visto;
+    bool binario;
     // A console hands over a line once Enter is pressed, and echoes the
     // Enter; the runtime reads a line up to a Ctrl-Z in it, and from then on
     // gives the end at once. ctrl_z: the last read that gave bytes stopped

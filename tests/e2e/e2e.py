@@ -62,6 +62,10 @@ MID_RUN = "a file that takes 1,050 bytes, SIGXFSZ ignored"
 # How many bytes a file sink takes before a write fails with EFBIG.
 FILE_SIZE_LIMITS = {SIZE_LIMIT: 0, PAST_THE_COUNT: 40, MID_RUN: 1050}
 MARK = b"\xef\xbb\xbf"  # UTF-8's byte order mark
+# What PowerShell 5.1's `echo 4 3 7 3 5 0 > respostas.txt` writes: UTF-16
+# little-endian after its mark; and the same big-endian.
+POWERSHELL = b"\xff\xfe" + "4 3 7 3 5 0\r\n".encode("utf-16-le")
+POWERSHELL_BE = b"\xfe\xff" + "4 3 7 3 5 0\r\n".encode("utf-16-be")
 # 100 refused counts: their prompts fill the output's buffer while the
 # answers are still being read.
 REFUSALS = b"99\n" * 100 + b"1\n3\nREST\n"
@@ -218,6 +222,15 @@ CASES = table("CASES", [
     Case("a CR LF that starts a later read, then the last answer, the rest is left",
          b" " * (READ - 1) + b"1\r\n4 resto", COUNT + throw(1) + report(0, 0, 0, 0, 1, 0),
          rest=b" resto"),
+    # The last answer ends one byte before a read's end, and CR LF follows:
+    # on Windows that read keeps the CR back, and the next one gives the
+    # CR LF as its first byte.
+    *[Case(f"a CR LF across byte {edge}{what}, after the last answer, is left whole",
+           start + b"1 " + b" " * (edge - len(start) - 4) + b"3\r\n 4 2 5" + after,
+           COUNT + throw(1) + report(0, 0, 0, 1, 0, 0), rest=b"\r\n 4 2 5" + after)
+      for edge in (READ, 2 * READ)
+      for what, start, after in (("", b"", b""), (" after a byte order mark", MARK, b""),
+                                 (", a 0x1A later", b"", b"\x1a REST"))],
     Case("the rest is left even from far into the input", b" " * (READ + 10000) + b"1 4 x" + b"y" * 9000,
          COUNT + throw(1) + report(0, 0, 0, 0, 1, 0), rest=b" x" + b"y" * 9000),
     Case("standard input is a directory", DIRECTORY, COUNT + b"\n", 1,
@@ -277,6 +290,23 @@ CASES = table("CASES", [
          COUNT + throw(1) + report(0, 0, 0, 0, 1, 0), rest=b" resto"),
     Case("a byte order mark through a pipe", MARK + b"1 4", COUNT + throw(1)
          + report(0, 0, 0, 0, 1, 0), pipe=True),
+    *[Case(f"PowerShell's UTF-16 {name} answers", data,
+           COUNT + throw(1, 2, 2, 3, 4) + report(1, 0, 0, 2, 0, 1), rest=data[-4:])
+      for name, data in (("LE", POWERSHELL), ("BE", POWERSHELL_BE))],
+    Case("PowerShell's UTF-16 answers through a pipe", POWERSHELL,
+         COUNT + throw(1, 2, 2, 3, 4) + report(1, 0, 0, 2, 0, 1), pipe=True),
+    Case("UTF-16 across a read, a unit from 256 on a word, the rest left at a unit",
+         b"\xff\xfe" + (" " * (READ // 2) + "2 ").encode("utf-16-le") + b"\x34\x01"
+         + " 1 3 resto".encode("utf-16-le"),
+         COUNT + throw(1, 1, 2) + report(0, 1, 0, 1, 0, 0), rest=" resto".encode("utf-16-le")),
+    # On Windows, text mode would end the input at the 0x1A byte, and take
+    # the 0D 0A across two units for a line end.
+    Case("UTF-16 units with a 0x1A byte and a CR byte before an LF one are words",
+         b"\xff\xfe" + "2 \x1a 1 ".encode("utf-16-le") + b"\x31\x0d"
+         + "\n3 resto".encode("utf-16-le"),
+         COUNT + throw(1, 1, 2, 2) + report(0, 1, 0, 1, 0, 0), rest=" resto".encode("utf-16-le")),
+    Case("UTF-16 with an odd last byte, a word", b"\xff\xfe" + "1 ".encode("utf-16-le") + b"4",
+         COUNT + throw(1, 1) + b"\n", 1, END),
 ], key=lambda case: case.name)
 
 
