@@ -300,6 +300,17 @@ void esperar(void* consola)
 
 Consola consola_real{consola_de, escrever_console_w, processos, esperar};
 
+// Ctrl+C and Ctrl+Break end the run at once, with the status Windows' own
+// handler gives a console program, STATUS_CONTROL_C_EXIT: wine's would
+// give 0, the status of a complete report.
+BOOL WINAPI ao_interromper(DWORD evento)
+{
+    if (evento == CTRL_C_EVENT || evento == CTRL_BREAK_EVENT) {
+        ExitProcess(STATUS_CONTROL_C_EXIT);
+    }
+    return FALSE;
+}
+
 void encerrar(void* contexto)
 {
     Consola& c = *static_cast<Descritores*>(contexto)->consola;
@@ -330,5 +341,6 @@ Es es_padrao()
     // One a process, as its standard descriptors are; main keeps only the
     // Es, which knows no platform's types.
     static Descritores descritores;
+    SetConsoleCtrlHandler(ao_interromper, TRUE);
     return es_windows(consola_real, descritores);
 }

@@ -16,12 +16,15 @@ usage: dialogue.py [--emulator COMMAND] [--wasi | --windows] PATH_TO_DADOS
 """
 import argparse
 import contextlib
+import fcntl
 import os
 import pty
 import select
+import signal
 import subprocess
 import sys
 import tempfile
+import termios
 import time
 import tty
 
@@ -132,6 +135,38 @@ def end_of_file_key_on_a_terminal(program, typed):
               f"stderr {errors!r}")
         return 1
     print(f"ok   end-of-file key after a half-typed {typed!r} on a terminal")
+    return 0
+
+
+def lead_the_terminal():
+    """In the child: a session of its own, led from the terminal on its
+    standard input, whose Ctrl-C is SIGINT to it."""
+    os.setsid()
+    fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
+
+def ctrl_c_on_a_terminal(program):
+    """Ctrl-C at a prompt, on the terminal the program's session is led
+    from: SIGINT kills it at once, with no message, which a shell shows as
+    status 130 (128 + SIGINT)."""
+    master, slave = pty.openpty()
+    proc = subprocess.Popen(program, stdin=slave, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, preexec_fn=lead_the_terminal)
+    os.close(slave)
+    with stopped(proc, master):
+        problem = read_exactly(proc.stdout.fileno(), COUNT)
+        if problem is None:
+            os.write(master, b"\x03")
+            try:
+                proc.wait(timeout=WAIT)
+            except subprocess.TimeoutExpired:
+                problem = f"still running {WAIT} s after Ctrl-C"
+        errors = b"" if problem else proc.stderr.read()
+    if problem or (proc.returncode, errors) != (-signal.SIGINT, b""):
+        print(f"FAIL Ctrl-C on a terminal: {problem or ''} status {proc.returncode}, "
+              f"stderr {errors!r}")
+        return 1
+    print("ok   Ctrl-C on a terminal: killed by SIGINT, no message")
     return 0
 
 
@@ -368,6 +403,38 @@ def console_of_wine(program):
     return 0
 
 
+# Windows' STATUS_CONTROL_C_EXIT, of which wine hands the host its low byte.
+CONTROL_C_EXIT = 0xC000013A
+
+
+def ctrl_c_on_wine_console(program):
+    """Ctrl+C at a prompt on the console ends the run at once, with no
+    message, and the status Windows gives a console program ended so. The
+    terminal is wine's, and leads the program's session: its Ctrl-C is
+    SIGINT to wine, which makes it the console's Ctrl+C."""
+    master, slave = pty.openpty()
+    proc = subprocess.Popen(program, stdin=slave, stdout=slave, stderr=subprocess.PIPE,
+                            env={**os.environ, "LANG": "C.UTF-8"}, preexec_fn=lead_the_terminal)
+    os.close(slave)
+    with stopped(proc, master):
+        problem = None
+        if read_until(master, utf8(COUNT[:-1])) is None:
+            problem = f"no {utf8(COUNT[:-1])!r} on the console"
+        else:
+            os.write(master, b"\x03")
+            try:
+                proc.wait(timeout=WAIT)
+            except subprocess.TimeoutExpired:
+                problem = f"still running {WAIT} s after Ctrl+C"
+        errors = b"" if problem else proc.stderr.read()
+    if problem or (proc.returncode, errors) != (CONTROL_C_EXIT & 0xFF, b""):
+        print(f"FAIL Ctrl+C on wine's console: {problem or ''} status {proc.returncode}, "
+              f"stderr {errors!r}, expected {CONTROL_C_EXIT & 0xFF} (0xC000013A's low byte)")
+        return 1
+    print("ok   Ctrl+C on wine's console: STATUS_CONTROL_C_EXIT, no message")
+    return 0
+
+
 # (what is typed on wine's console once each prompt shows, the last prompt)
 # Ctrl-Z and Enter end a console's input; the console echoes the Enter.
 CONSOLE_ENDS = [
@@ -429,13 +496,14 @@ def main():
     program = [*args.emulator.split(), args.program]
     if args.windows:
         return max(answers_over_pipes(program, True), console_of_wine(program),
-                   end_of_input_on_wine_console(program))
+                   end_of_input_on_wine_console(program), ctrl_c_on_wine_console(program))
     return max(answers_over_pipes(program, False),
                end_of_file_key_on_a_terminal(program, b"2 1 -"),
                end_of_file_key_on_a_terminal(program, b"2 1 x"),
                enter_then_end_of_file_on_a_terminal(program, args.wasi),
                end_of_file_key_as_typed(program, args.wasi),
-               letters_on_a_terminal(program))
+               letters_on_a_terminal(program),
+               ctrl_c_on_a_terminal(program))
 
 
 if __name__ == "__main__":
