@@ -24,6 +24,7 @@ if(WIN32)
                        COMMAND ${CMAKE_COMMAND} -DMANDOC=${DADOS_MANDOC}
                                -DPAGE=${CMAKE_CURRENT_BINARY_DIR}/dados.1
                                -DSTYLE=${CMAKE_CURRENT_SOURCE_DIR}/packaging/html.css
+                               "-DTITLE=Manual do dados ${PROJECT_VERSION}"
                                -DOUT=${CMAKE_CURRENT_BINARY_DIR}/dados.html
                                -P ${CMAKE_CURRENT_SOURCE_DIR}/packaging/html.cmake
                        DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/dados.1 packaging/html.cmake

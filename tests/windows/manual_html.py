@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """Checks the Windows zip's HTML manual: it says its language, carries its
-stylesheet, and gives examples for cmd and PowerShell, none for a Unix
-shell; its manual page is clean for mandoc -Tlint -W style and groff -ww.
+stylesheet, has a title a person reads, and gives examples for cmd and
+PowerShell, none for a Unix shell; it speaks of Windows in Windows' own
+words, keys as Windows writes them, and names no cause that cannot happen
+there; its manual page is clean for mandoc -Tlint -W style and groff -ww.
 Where Chromium is installed, a screenshot of the page is kept beside it
 (dados.html.png), to be looked at.
 
 usage: manual_html.py DADOS_HTML DADOS_1 STYLESHEET
 """
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -16,6 +19,13 @@ import tempfile
 
 # What only a Unix shell does: none of it may stand in the Windows page.
 UNIX_ONLY = ["printf", "/dev/full", "/dev/null", "ulimit", "iconv", "LC_ALL", "$ "]
+# Words that are not Windows', with why; and words the page must say.
+NOT_WINDOWS = [(r"\bExplorer\b", "Windows in Portuguese says Explorador de Arquivos"),
+               (r"Ctrl(-|&#x2010;|&#x2212;)", "Windows writes Ctrl+"),
+               (r"bloqueante", "no non-blocking mode on Windows"),
+               (r"<title>[^<]*\(1\)", "a title for a person, not the page's name")]
+WINDOWS = ["Explorador de Arquivos", "Ctrl+C", "Ctrl+Z", "STATUS_CONTROL_C_EXIT", "UTF-16",
+           "<title>Manual do dados"]
 
 
 def problems(html, page, style):
@@ -28,6 +38,9 @@ def problems(html, page, style):
     for w in [".\\dados.exe", "Get-Content", "%ERRORLEVEL%"]:
         if w not in html:
             found.append(f"no {w!r}")
+    flat = " ".join(html.split())  # a phrase may cross a line end
+    found += [f"{pattern!r}: {why}" for pattern, why in NOT_WINDOWS if re.search(pattern, flat)]
+    found += [f"no {w!r}" for w in WINDOWS if w not in flat]
     lint = subprocess.run(["mandoc", "-Tlint", "-W", "style", page], capture_output=True,
                           text=True)
     if lint.returncode != 0 or lint.stdout or lint.stderr:
