@@ -94,8 +94,9 @@ BASELINE_BUILDS = (STATIC, MUSL)
 
 skipped = []
 # The most instructions a byte that white space may cost, whatever the
-# length of its runs; CR LF line ends against LF; one throw on musl.
-WHITE_RUN_MOST, CRLF_MOST, MUSL_ONE_THROW_MOST = 5, 1.10, 2_798
+# length of its runs; CR LF line ends against LF; one throw on musl; a
+# UTF-16 file against the same answers in UTF-8.
+WHITE_RUN_MOST, CRLF_MOST, MUSL_ONE_THROW_MOST, UTF16_MOST = 5, 1.10, 2_798, 2.0
 RUNS = range(1, 301)  # the run lengths the sweep tries
 
 
@@ -267,14 +268,17 @@ def padded(k):
 def shapes(programs, refused=10_000):
     """The shapes of white space that real files bring, as (what, figure,
     bound) rows: runs of every length in RUNS after each answer, lines
-    padded to 126 bytes, refused answers with CR LF line ends; and one
-    throw on musl. Counted by callgrind for the static and musl builds of
-    `programs`."""
+    padded to 126 bytes, refused answers with CR LF line ends, the last two
+    also in UTF-16 as PowerShell 5.1 saves them; and one throw on musl.
+    Counted by callgrind for the static and musl builds of `programs`."""
     lacking(["valgrind"])
     builds = [p for p in (STATIC, MUSL) if p in programs]
     lf = b"51\n" * refused + b"50\n" + b"".join(b"%d\n" % (k % 7) for k in range(50))
     inputs = {("run", k): padded(k) for k in (0, *RUNS)}
-    inputs.update({"lf": lf, "crlf": lf.replace(b"\n", b"\r\n"), "one": answers(valid=1)})
+    crlf = lf.replace(b"\n", b"\r\n")
+    inputs.update({"lf": lf, "crlf": crlf, "one": answers(valid=1)})
+    inputs.update({("utf16", k): b"\xff\xfe" + inputs[k].decode("latin-1").encode("utf-16-le")
+                   for k in ("crlf", ("run", 125))})
     with tempfile.TemporaryDirectory() as tmp, \
             concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
         paths = {}
@@ -299,6 +303,11 @@ def shapes(programs, refused=10_000):
              lambda v=per_byte.get(125): v, WHITE_RUN_MOST),
             (f"{p}, {refused:,} refused answers then 50 throws, CR LF / LF line ends, "
              "instructions", lambda p=p: counts[p, "crlf"] / counts[p, "lf"], CRLF_MOST),
+            (f"{p}, the same CR LF answers, UTF-16 / UTF-8, instructions",
+             lambda p=p: counts[p, ("utf16", "crlf")] / counts[p, "crlf"], UTF16_MOST),
+            (f"{p}, lines padded with spaces to 126 bytes, UTF-16 / UTF-8, instructions",
+             lambda p=p: counts[p, ("utf16", ("run", 125))] / counts[p, ("run", 125)],
+             UTF16_MOST),
         ]
     rows.append(("musl build, 1-throw run, instructions", lambda: counts[MUSL, "one"],
                  MUSL_ONE_THROW_MOST))

@@ -3,6 +3,7 @@
 
 #include <limits.h>
 #include <stdint.h>
+#include <string.h>
 
 #include "brancos.h"
 
@@ -96,9 +97,31 @@ void Leitor::decodificar(size_t de)
     sobra_ = (lidos_ - de) % 2;
     impar_ = static_cast<unsigned char>(buf_[de + 2 * n]);
     // Each code unit lands at or before its own first byte, so the bytes
-    // still to decode are never written over first.
+    // still to decode are never written over first. 16 units a step, as
+    // 16-bit lanes in the processor's byte order: each from 256 on gets
+    // all its bits set, and the low byte of each is kept.
+    using Unidades16 = unsigned short __attribute__((vector_size(32)));
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    const bool trocar = !be_;
+#else
+    const bool trocar = be_;
+#endif
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        Unidades16 u;
+        memcpy(&u, buf_ + de + 2 * i, sizeof u);
+        if (trocar) {
+            u = u << 8 | u >> 8;
+        }
+        // (h + 255) >> 8 is 1 for a high byte h from 1 on, 0 for 0: in
+        // arithmetic alone, which every processor's vectors have.
+        const Unidades16 alto = ((u >> 8) + 255) >> 8;
+        u |= Unidades16{} - alto;
+        const auto b = __builtin_convertvector(u, Bytes16);
+        memcpy(buf_ + i, &b, sizeof b);
+    }
     const size_t alto = be_ ? 0 : 1;
-    for (size_t i = 0; i < n; ++i) {
+    for (; i < n; ++i) {
         const char a = buf_[de + 2 * i + alto];
         const char b = buf_[de + 2 * i + 1 - alto];
         buf_[i] = a == '\0' ? b : fora;
