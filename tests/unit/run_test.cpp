@@ -703,6 +703,30 @@ TEST(Rodada, Utf16MaisLongoQueUmaLeitura)
     }
 }
 
+// A code unit from 256 on at each lane of the decoder's steps, whose low
+// byte alone would read as a digit or white space: a word all the same.
+TEST(Rodada, Utf16ForaDosBytesEmCadaLugar)
+{
+    const std::string um_quatro = lance(1) + linha_de(0, 0) + linha_de(1, 0) + linha_de(2, 0) +
+                                  linha_de(3, 0) + linha_de(4, 1) + linha_de(5, 0);
+    const unsigned unidades[] = {0x0131, 0x8031, 0xFF20, 0x010A};
+    for (const bool be : {false, true}) {
+        for (const unsigned u : unidades) {
+            for (std::size_t lugar = 0; lugar < 40; ++lugar) {
+                const char alto = static_cast<char>(u >> 8);
+                const char baixo = static_cast<char>(u & 0xFF);
+                Dupla d;
+                d.entrada = utf16(std::string(lugar, ' '), be) +
+                            (be ? std::string{alto, baixo} : std::string{baixo, alto}) +
+                            utf16(" 1 4", be, false);
+                EXPECT_EQ(rodar(d), 0);
+                EXPECT_EQ(d.saida, contagem() + contagem() + um_quatro)
+                    << "unit " << u << " after " << lugar << " spaces, big-endian " << be;
+            }
+        }
+    }
+}
+
 // Once the write of a full buffer fails, no more answers are read: the
 // input is left after the one answered before the failed question.
 TEST(Rodada, EscritaQueFalhaComOBufferCheioParaDeUmaVez)
