@@ -213,8 +213,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Dupla larga = dupla_de(utf16(bytes, be));
             exigir(rodar(larga) == status && larga.saida == simples.saida &&
                        larga.erro == simples.erro &&
-                       larga.lido - larga.devolvido ==
-                           2 + 2 * (simples.lido - simples.devolvido),
+                       larga.lido - larga.devolvido == 2 + 2 * (simples.lido - simples.devolvido),
                    "the same bytes as UTF-16 make the same run", larga.saida);
         }
     }

@@ -110,8 +110,8 @@ int ler_crt(char* buf, unsigned n)
 // keeps what its first read gave.
 bool utf16(const char* buf, int r)
 {
-    return r >= 2 && ((buf[0] == '\xFF' && buf[1] == '\xFE') ||
-                      (buf[0] == '\xFE' && buf[1] == '\xFF'));
+    return r >= 2 &&
+           ((buf[0] == '\xFF' && buf[1] == '\xFE') || (buf[0] == '\xFE' && buf[1] == '\xFF'));
 }
 
 Resultado ler(void* contexto, char* buf, size_t n)

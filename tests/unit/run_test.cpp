@@ -688,8 +688,8 @@ TEST(Rodada, Utf16EmQuaisquerPedacos)
 // across fills, reads as in one piece.
 TEST(Rodada, Utf16MaisLongoQueUmaLeitura)
 {
-    for (const std::size_t antes : {Leitor::capacidade / 2 - 3, Leitor::capacidade - 3,
-                                    Leitor::capacidade + 1}) {
+    for (const std::size_t antes :
+         {Leitor::capacidade / 2 - 3, Leitor::capacidade - 3, Leitor::capacidade + 1}) {
         for (const bool be : {false, true}) {
             Dupla d;
             d.entrada = utf16(std::string(antes, ' ') + "1 xyz 4 resto", be);
