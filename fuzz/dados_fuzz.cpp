@@ -67,6 +67,24 @@ Dupla dupla_de(const std::string& bytes)
     return d;
 }
 
+// Whether the bytes start with a mark of UTF-8 or UTF-16, which the reader
+// takes for one.
+bool marcado(const std::string& s)
+{
+    return s.compare(0, 3, Leitor::marca) == 0 || s.compare(0, 2, Leitor::marca_le) == 0 ||
+           s.compare(0, 2, Leitor::marca_be) == 0;
+}
+
+// Each byte as a UTF-16 code unit, after the mark.
+std::string utf16(const std::string& bytes, bool be)
+{
+    std::string s = be ? Leitor::marca_be : Leitor::marca_le;
+    for (const char c : bytes) {
+        s += be ? std::string{'\0', c} : std::string{c, '\0'};
+    }
+    return s;
+}
+
 // Nothing was read or written after the failed write.
 bool parou_na_falha(const Dupla& d)
 {
@@ -150,24 +168,6 @@ int verificar(const Dupla& dupla, int status)
     exigir(soma + seis == n, "the counts add up to the number of throws", s);
     exigir(pos == s.size(), "nothing follows the report", s);
     return status;
-}
-
-// Whether the bytes start with a mark of UTF-8 or UTF-16, which the reader
-// takes for one.
-bool marcado(const std::string& s)
-{
-    return s.compare(0, 3, Leitor::marca) == 0 || s.compare(0, 2, Leitor::marca_le) == 0 ||
-           s.compare(0, 2, Leitor::marca_be) == 0;
-}
-
-// Each byte as a UTF-16 code unit, after the mark.
-std::string utf16(const std::string& bytes, bool be)
-{
-    std::string s = be ? Leitor::marca_be : Leitor::marca_le;
-    for (const char c : bytes) {
-        s += be ? std::string{'\0', c} : std::string{c, '\0'};
-    }
-    return s;
 }
 
 bool termina_com(const std::string& s, const std::string& fim)
