@@ -100,13 +100,16 @@ void Leitor::decodificar(size_t de)
     // still to decode are never written over first. 16 units a step, as
     // 16-bit lanes in the processor's byte order: each from 256 on gets
     // all its bits set, and the low byte of each is kept.
+    size_t i = 0;
+#if !defined(__wasm__) || defined(__wasm_simd128__)
+    // (WebAssembly without its vectors would make each lane's arithmetic
+    // a scalar's, in a module that the page carries twice.)
     using Unidades16 = unsigned short __attribute__((vector_size(32)));
 #if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
     const bool trocar = !be_;
 #else
     const bool trocar = be_;
 #endif
-    size_t i = 0;
     for (; i + 16 <= n; i += 16) {
         Unidades16 u;
         memcpy(&u, buf_ + de + 2 * i, sizeof u);
@@ -120,6 +123,7 @@ void Leitor::decodificar(size_t de)
         const auto b = __builtin_convertvector(u, Bytes16);
         memcpy(buf_ + i, &b, sizeof b);
     }
+#endif
     const size_t alto = be_ ? 0 : 1;
     for (; i < n; ++i) {
         const char a = buf_[de + 2 * i + alto];
