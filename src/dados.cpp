@@ -19,11 +19,10 @@ constexpr int valores = 7;  // the results accepted, 0 to 6
 
 // The messages of a stop (the cause of the stop, then that of a failed
 // write, each cause with its line end within the room of a cause) go to
-// standard error in one write; and every piece fits the buffer.
-static_assert(sizeof textos::erro_de_leitura + sizeof textos::erro_de_escrita +
-                      2 * sizeof textos::Palavras::texto <=
-                  Saida::capacidade,
-              "the two messages fit");
+// standard error in one write, from a buffer of their own: standard
+// output's still holds what waits to be written before them.
+constexpr size_t mensagens = sizeof textos::erro_de_leitura + sizeof textos::erro_de_escrita +
+                             2 * sizeof textos::Palavras::texto;
 static_assert(sizeof textos::fim_da_entrada <=
                   sizeof textos::erro_de_leitura + sizeof textos::Palavras::texto,
               "the end of input's message is no longer than a read error's");
@@ -82,7 +81,8 @@ Parada perguntar(Leitor& leitor, const Saida& saida, Pergunta pergunta, int min,
 // message follows all that was said before it.
 int parar(Parada p, Saida& saida, const Leitor& leitor, Es& es)
 {
-    Saida erro(es, 2);
+    char buf[mensagens];
+    Saida erro(es, 2, buf);
     if (p == Parada::fim_da_entrada) {
         erro.escrever(textos::fim_da_entrada);
     } else if (p == Parada::erro_de_leitura) {

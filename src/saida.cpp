@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "saida.h"
 
+char Saida::memoria_[Saida::capacidade];
+
 bool Saida::descarregar()
 {
     // No run flushes again after a failure; the test keeps it so.

@@ -21,24 +21,33 @@ template <> struct Tamanho<int> {
 // nothing more is written.
 class Saida {
 public:
-    // A pipe takes a write of this size whole, and a run that reads its
-    // answers from a file makes few writes. Larger, the buffer would reach
-    // into stack pages that a short run never touches otherwise (the
-    // figures are in docs/performance.md).
+    // Standard output's buffer (see src/CMakeLists.txt for its size).
     static constexpr size_t capacidade = DADOS_SAIDA;  // from the build
+    // The least room a Saida is given: every piece of known length fits it.
+    static constexpr size_t minimo = 64;
 
-    // The buffer is read only up to usado_, as far as it was written.
-    // cppcheck-suppress uninitMemberVar
-    Saida(Es& es, int canal) : es_(es), canal_(canal) {}
+    // On standard output's buffer, in static storage, so that a run
+    // touches only the pages of it that it writes; the program has one such
+    // Saida at a time.
+    Saida(Es& es, int canal) : Saida(es, canal, memoria_) {}
+    // On a buffer of the caller's, which outlives the Saida: another
+    // descriptor's, written while standard output's still waits.
+    template <size_t N>
+    Saida(Es& es, int canal, char (&buf)[N]) : es_(es), canal_(canal), buf_(buf), tamanho_(N)
+    {
+        static_assert(N >= minimo, "every piece of known length fits");
+    }
+    Saida(const Saida&) = delete;
+    Saida& operator=(const Saida&) = delete;
 
     // The pieces are written inline, so that one of known length is copied
     // in place rather than by a call of the C library's memcpy. A piece
     // larger than the buffer goes in a write of its own, after what waits.
     void escrever_pedaco(const char* s, size_t n)
     {
-        if (n > capacidade - usado_) {
+        if (n > tamanho_ - usado_) {
             descarregar();
-            if (n > capacidade) {
+            if (n > tamanho_) {
                 escrever_direto(s, n);
                 return;
             }
@@ -55,8 +64,8 @@ public:
     template <typename... Pecas> void escrever(const Pecas&... pecas)
     {
         constexpr size_t n = (Tamanho<Pecas>::maximo + ...);
-        static_assert(n <= capacidade, "the pieces fit the buffer");
-        if (n > capacidade - usado_) {
+        static_assert(n <= minimo, "the pieces fit any Saida's buffer");
+        if (n > tamanho_ - usado_) {
             descarregar();
         }
         (acrescentar(pecas), ...);
@@ -93,6 +102,8 @@ private:
     Es& es_;
     int canal_;
     Resultado falha_{};
-    char buf_[capacidade];
+    char* const buf_;
+    const size_t tamanho_;
     size_t usado_ = 0;
+    static char memoria_[capacidade];
 };

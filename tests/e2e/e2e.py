@@ -17,11 +17,11 @@ Node cannot set up say that they are skipped.
 why; --case NAME runs that row alone, and where the platform skips it says
 why and exits with status 77, which ctest reports as a skipped test.
 
---read-size and --step are the build's (src/CMakeLists.txt).
+--read-size, --step and --output-size are the build's (src/CMakeLists.txt).
 
-usage: e2e.py --read-size N --step N [--windows | --wasi] [--emulator COMMAND] [--case NAME]
-              PATH_TO_DADOS
-       e2e.py --read-size N --step N [--windows | --wasi] --skipped
+usage: e2e.py --read-size N --step N --output-size N [--windows | --wasi]
+              [--emulator COMMAND] [--case NAME] PATH_TO_DADOS
+       e2e.py --read-size N --step N --output-size N [--windows | --wasi] --skipped
 """
 import argparse
 import os
@@ -58,17 +58,11 @@ EPOLL = "an epoll descriptor"
 READER_GONE = "a pipe whose reader is gone, SIGPIPE ignored"
 SIZE_LIMIT = "a file, under ulimit -f 0 with SIGXFSZ ignored"
 PAST_THE_COUNT = "a file that takes 40 bytes, SIGXFSZ ignored"
-MID_RUN = "a file that takes 1,050 bytes, SIGXFSZ ignored"
-# How many bytes a file sink takes before a write fails with EFBIG.
-FILE_SIZE_LIMITS = {SIZE_LIMIT: 0, PAST_THE_COUNT: 40, MID_RUN: 1050}
 MARK = b"\xef\xbb\xbf"  # UTF-8's byte order mark
 # What PowerShell 5.1's `echo 4 3 7 3 5 0 > respostas.txt` writes: UTF-16
 # little-endian after its mark; and the same big-endian.
 POWERSHELL = b"\xff\xfe" + "4 3 7 3 5 0\r\n".encode("utf-16-le")
 POWERSHELL_BE = b"\xfe\xff" + "4 3 7 3 5 0\r\n".encode("utf-16-be")
-# 100 refused counts: their prompts fill the output's buffer while the
-# answers are still being read.
-REFUSALS = b"99\n" * 100 + b"1\n3\nREST\n"
 ZEROS = "/dev/zero"
 FULL = "/dev/full"
 
@@ -107,8 +101,21 @@ HEX_LETTERS = [b"a", b"f", b"A", b"F"]
 SIZES = argparse.ArgumentParser(add_help=False)
 SIZES.add_argument("--read-size", type=int, required=True)
 SIZES.add_argument("--step", type=int, required=True)
+SIZES.add_argument("--output-size", type=int, required=True)
 _sizes = SIZES.parse_known_args()[0]
-READ, BLOCK = _sizes.read_size, _sizes.step
+READ, BLOCK, OUTPUT = _sizes.read_size, _sizes.step, _sizes.output_size
+# Refused counts whose prompts fill the output's buffer twice over while the
+# answers are still being read: the first write is the count's prompt, before
+# the first read, and each full buffer holds FULL_BUFFER of them. The file
+# takes the first two writes; the third, a full buffer, fails.
+FULL_BUFFER = OUTPUT // len(COUNT)
+REFUSALS = b"99\n" * (2 * FULL_BUFFER + 10) + b"1\n3\nREST\n"
+MID_RUN_BYTES = len(COUNT) * (1 + FULL_BUFFER)
+MID_RUN = f"a file that takes {MID_RUN_BYTES:,} bytes, SIGXFSZ ignored"
+# Answered before the failed write: the count's first, and the two buffers'.
+MID_RUN_REST = REFUSALS[len(b"99\n") * (1 + 2 * FULL_BUFFER) - 1:]
+# How many bytes a file sink takes before a write fails with EFBIG.
+FILE_SIZE_LIMITS = {SIZE_LIMIT: 0, PAST_THE_COUNT: 40, MID_RUN: MID_RUN_BYTES}
 # Input buffers are a power of two long, or one less for a put-back byte.
 BUFFER_EDGES = [READ - 1, READ, 2 * READ - 1, 2 * READ, 4 * READ]
 
@@ -268,7 +275,7 @@ CASES = table("CASES", [
     # run stops before another answer is read: the file is left after the
     # 59th count, read before that write.
     Case("a write that fails at a full buffer stops the run at once", REFUSALS, None, 1,
-         WRITE_ERROR + TOO_LARGE, sink=MID_RUN, rest=REFUSALS[176:],
+         WRITE_ERROR + TOO_LARGE, sink=MID_RUN, rest=MID_RUN_REST,
          posix_only="no ulimit on Windows"),
     Case("a byte order mark, then the typical session", MARK + fixture("tipica.in"),
          fixture("tipica.out")),

@@ -731,8 +731,10 @@ TEST(Rodada, Utf16ForaDosBytesEmCadaLugar)
 // input is left after the one answered before the failed question.
 TEST(Rodada, EscritaQueFalhaComOBufferCheioParaDeUmaVez)
 {
+    // The buffer holds every prompt after the first that fits it whole.
+    const std::size_t respondidas = 1 + Saida::capacidade / contagem().size();
     std::string entrada;
-    for (int k = 0; k < 100; ++k) {
+    for (std::size_t k = 0; k < respondidas + 10; ++k) {
         entrada += "99\n";
     }
     entrada += "1\n3\n";
@@ -742,8 +744,6 @@ TEST(Rodada, EscritaQueFalhaComOBufferCheioParaDeUmaVez)
     EXPECT_EQ(rodar(d), 1);
     EXPECT_EQ(d.escritas, 2);
     EXPECT_EQ(d.erro, erro_de_escrita(Causa::espaco));
-    // The buffer held every prompt after the first that fits it whole.
-    const std::size_t respondidas = 1 + Saida::capacidade / contagem().size();
     EXPECT_EQ(d.lido - d.devolvido, 3 * respondidas - 1);
 }
 

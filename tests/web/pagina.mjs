@@ -15,7 +15,9 @@ import { fileURLToPath, pathToFileURL } from "node:url";
 import { aba, abrir, aoNivelAA, caso, colar, contagens, cores, digitar, hospedeiro, parado, resultado, servir, sessao } from "./comum.mjs";
 import { CHAVES, PALAVRAS } from "./palavras.mjs";
 
-const [nome, executavel, site, umArquivo, host, fotos] = process.argv.slice(2);
+const [nome, executavel, site, umArquivo, host, fotos, tamanhoDaSaida] = process.argv.slice(2);
+// The program's output buffer, as the build gives it (src/CMakeLists.txt).
+const SAIDA = Number(tamanhoDaSaida);
 const aqui = dirname(fileURLToPath(import.meta.url));
 const TIPICA = readFileSync(join(aqui, "../e2e/fixtures/tipica.in"), "latin1");
 const TIPICA_TELA = readFileSync(join(aqui, "tipica.tela"), "utf8");
@@ -423,14 +425,19 @@ await caso(nome, "a line as long as one read of the program's, a byte less and a
   }
 });
 
-await caso(nome, "more than the program's 1 KiB of output between two reads: one piece on the screen", async () => {
-  // 50 answers on the line that gives their count: 50 prompts, and the
-  // report, written with no read between.
-  const linha = `50 ${Array.from({ length: 50 }, (_, k) => k % 6).join(" ")}`;
+await caso(nome, "more than the program's output buffer written between two reads: one piece on the screen", async () => {
+  // Refused counts on one line, then 1 and its throw: their prompts, more
+  // than the buffer holds, and the report, written with no read between.
+  const recusadas = Math.ceil(SAIDA / 35) + 2;
+  const linha = `${"51 ".repeat(recusadas)}1 4`;
   const { page } = await pagina();
-  assert.equal(await digitar(page, linha), "terminado");
+  await page.$eval("#linha", (e, l) => {
+    e.value = l;
+  }, linha);
+  await page.keyboard.press("Enter");
+  assert.equal(await parado(page), "terminado");
   const { s } = await conferir(page);
-  assert.ok(s.saida.length > 1024 + 36);
+  assert.ok(s.saida.length > SAIDA + 35);
   assert.deepEqual(
     s.pedacos.map((p) => p[0]),
     ["saida", "eco", "saida"],
