@@ -16,7 +16,10 @@ set(CMAKE_SYSROOT /usr)
 set(DADOS_STATIC_ONLY OFF)
 # No C++ library to link: clang would otherwise ask for libc++, which no
 # Debian package has for wasm32 (nor its headers, so none can be included).
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-nostdlib++")
+# The stack goes first in memory, below the data: a stack that overflows
+# then runs below address 0 and traps, where after the data it would write
+# over them.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-nostdlib++ -Wl,--stack-first")
 # Nothing is found on the host: the module cannot use the host's libraries.
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
