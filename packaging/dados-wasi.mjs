@@ -39,12 +39,19 @@ const palavras = {
   ENOTDIR: "um dos diretórios do caminho não é um diretório",
   RuntimeError: "o módulo parou com um erro",
 };
+// Whether this Node's WebAssembly has the 128-bit vectors of SIMD, which
+// the program's module is built with: a module of one function that splats
+// a byte into a vector is valid only there.
+function simd() {
+  const sonda = [0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, 1, 5, 1, 0x60, 0, 1, 0x7b, 3, 2, 1, 0, 0x0a, 8, 1, 6, 0, 0x41, 0, 0xfd, 0x0f, 0x0b];
+  return WebAssembly.validate(new Uint8Array(sonda));
+}
 function motivo(e, passo) {
   if (e?.code === "ENOENT") {
     return "o arquivo não existe";
   }
   if (e instanceof WebAssembly.CompileError) {
-    return "o arquivo não é um módulo WebAssembly";
+    return simd() ? "o arquivo não é um módulo WebAssembly" : `este Node (${process.version}) não tem WebAssembly SIMD, de que o módulo precisa`;
   }
   const codigo = e?.code ?? e?.name ?? String(e);
   return `${palavras[codigo] ?? passo} (${codigo})`;

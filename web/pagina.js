@@ -33,6 +33,10 @@
     avisar(TEXTOS.sem_webassembly);
     return;
   }
+  if (!Wasi.simd()) {
+    avisar(TEXTOS.sem_simd);
+    return;
+  }
   raiz.dataset.caminho = caminho;
 
   // The one-file page carries both modules in base64; the site has them

@@ -34,6 +34,8 @@ const TEXTOS = {
   nao_copiada: "O navegador não deixou copiar: selecione o texto da sessão e copie-o.",
   sem_webassembly:
     "Este navegador não roda WebAssembly, e o programa precisa dele: abra esta página num navegador atual.",
+  sem_simd:
+    "O WebAssembly deste navegador não tem as instruções SIMD, de que o programa precisa: abra esta página num navegador atual (Chrome 91, Firefox 89, Safari 16.4 ou mais novos).",
   falta_funcao: (nome) => `O programa pede a função ${nome}, que esta página não tem: ele não pode ser iniciado.`,
   nao_carregou: (arquivo) => `Não foi possível carregar o programa (${arquivo}).`,
   terminou: (codigo) =>

@@ -14,6 +14,11 @@ set(CMAKE_SYSROOT /usr)
 # A module is one whole program, with nothing to link at run time: there is
 # no static or dynamic link to choose.
 set(DADOS_STATIC_ONLY OFF)
+# The 128-bit vectors of wasm SIMD, which every runtime the module is made
+# for has (docs/web.md): the reader's steps over white space and words are
+# then a few vector instructions for 16 bytes, where without them each lane
+# is a scalar instruction of its own.
+set(CMAKE_CXX_FLAGS_INIT "-msimd128")
 # No C++ library to link: clang would otherwise ask for libc++, which no
 # Debian package has for wasm32 (nor its headers, so none can be included).
 # The stack goes first in memory, below the data: a stack that overflows

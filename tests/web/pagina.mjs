@@ -668,7 +668,7 @@ await caso(nome, "the asyncify module where WebAssembly.Suspending is hidden", a
   await page.close();
 });
 
-await caso(nome, "no WebAssembly at all, and a module asking for what the page lacks: a sentence each", async () => {
+await caso(nome, "no WebAssembly at all, none with SIMD, and a module asking for what the page lacks: a sentence each", async () => {
   const aviso = async (page, esperado) => {
     assert.equal(await page.evaluate(() => document.documentElement.dataset.estado), "impossivel");
     assert.equal(await page.$eval("#aviso", (e) => (e.hidden ? "" : e.textContent)), esperado);
@@ -683,6 +683,15 @@ await caso(nome, "no WebAssembly at all, and a module asking for what the page l
     },
   ]);
   await aviso(page, PALAVRAS.sem_webassembly);
+  await page.close();
+  // WebAssembly without SIMD: the page's probe is the only module it
+  // validates.
+  ({ page } = await pagina(undefined, [
+    () => {
+      WebAssembly.validate = () => false;
+    },
+  ]));
+  await aviso(page, PALAVRAS.sem_simd);
   await page.close();
   // The site again, but a module that imports what the page lacks: a call
   // it has not, a call it has from another module, one not as a function.
