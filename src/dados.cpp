@@ -21,8 +21,9 @@ constexpr int valores = 7;  // the results accepted, 0 to 6
 // write, each cause with its line end within the room of a cause) go to
 // standard error in one write, from a buffer of their own: standard
 // output's still holds what waits to be written before them.
-constexpr size_t mensagens = sizeof textos::erro_de_leitura + sizeof textos::erro_de_escrita +
-                             2 * sizeof textos::Palavras::texto;
+using Erro = SaidaDe<sizeof textos::erro_de_leitura + sizeof textos::erro_de_escrita +
+                     2 * sizeof textos::Palavras::texto>;
+static_assert(Erro::capacidade != Saida::capacidade, "standard error's buffer is its own");
 static_assert(sizeof textos::fim_da_entrada <=
                   sizeof textos::erro_de_leitura + sizeof textos::Palavras::texto,
               "the end of input's message is no longer than a read error's");
@@ -32,7 +33,7 @@ static_assert(sizeof textos::erro_de_sistema + 10 <= sizeof textos::Palavras::te
 // The cause in plain words, after the message's beginning; where it
 // matters, what is said of standard input differs from what is said of the
 // output.
-void escrever_causa(Saida& erro, const Resultado& r, bool entrada)
+void escrever_causa(Erro& erro, const Resultado& r, bool entrada)
 {
     const textos::Palavras& palavras = textos::causas[static_cast<size_t>(r.causa)];
     if (palavras.texto[0] != '\0') {
@@ -81,8 +82,7 @@ Parada perguntar(Leitor& leitor, const Saida& saida, Pergunta pergunta, int min,
 // message follows all that was said before it.
 int parar(Parada p, Saida& saida, const Leitor& leitor, Es& es)
 {
-    char buf[mensagens];
-    Saida erro(es, 2, buf);
+    Erro erro(es, 2);
     if (p == Parada::fim_da_entrada) {
         erro.escrever(textos::fim_da_entrada);
     } else if (p == Parada::erro_de_leitura) {

@@ -44,7 +44,7 @@ public:
     // The buffer's bytes are read only once a read has filled them. A
     // second reader while one lives stops the process (see buf_).
     // cppcheck-suppress uninitMemberVar
-    Leitor(Es& es, Saida& saida) : es_(es), saida_(saida)
+    Leitor(Es& es, Escrita& saida) : es_(es), saida_(saida)
     {
         if (vivo_) {
             __builtin_trap();
@@ -74,7 +74,7 @@ public:
     // of them a line end.
     bool fim_de_linha() const { return fim_de_linha_; }
     // Why the input failed, once parada says erro_de_leitura (the output's
-    // failure is the Saida's).
+    // failure is the Escrita's).
     const Resultado& falha() const { return falha_; }
 
 private:
@@ -112,7 +112,7 @@ private:
     [[gnu::noinline]] size_t passar_brancos_longos(size_t p) const;
 
     Es& es_;
-    Saida& saida_;
+    Escrita& saida_;
     Parada parada_ = Parada::nenhuma;
     Resultado falha_{};
     bool fim_de_linha_ = false;

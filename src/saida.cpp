@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "saida.h"
 
-char Saida::memoria_[Saida::capacidade];
-
-bool Saida::descarregar()
+bool Escrita::descarregar()
 {
     // No run flushes again after a failure; the test keeps it so.
     if (usado_ > 0 && ok()) {
@@ -16,7 +14,7 @@ bool Saida::descarregar()
     return ok();
 }
 
-void Saida::escrever_direto(const char* s, size_t n)
+void Escrita::escrever_direto(const char* s, size_t n)
 {
     if (ok()) {
         const Resultado r = es_.escrever(es_.contexto, canal_, s, n);

@@ -18,41 +18,55 @@ template <> struct Tamanho<int> {
 // Gathers what is written to one descriptor and hands it on in as few
 // writes as the dialogue allows: when the reader must wait for input, when
 // the next piece does not fit, and as the run ends. After the first failure
-// nothing more is written.
-class Saida {
+// nothing more is written. This part is what the reader needs, the flush;
+// the writing is SaidaDe's, which knows its buffer.
+class Escrita {
 public:
-    // Standard output's buffer (see src/CMakeLists.txt for its size).
-    static constexpr size_t capacidade = DADOS_SAIDA;  // from the build
-    // The least room a Saida is given: every piece of known length fits it.
-    static constexpr size_t minimo = 64;
+    Escrita(const Escrita&) = delete;
+    Escrita& operator=(const Escrita&) = delete;
 
-    // On standard output's buffer, in static storage, so that a run
-    // touches only the pages of it that it writes; the program has one such
-    // Saida at a time.
-    Saida(Es& es, int canal) : Saida(es, canal, memoria_) {}
-    // On a buffer of the caller's, which outlives the Saida: another
-    // descriptor's, written while standard output's still waits.
-    template <size_t N>
-    Saida(Es& es, int canal, char (&buf)[N]) : es_(es), canal_(canal), buf_(buf), tamanho_(N)
-    {
-        static_assert(N >= minimo, "every piece of known length fits");
-    }
-    Saida(const Saida&) = delete;
-    Saida& operator=(const Saida&) = delete;
+    // Hands on what is pending; false once a write has failed.
+    bool descarregar();
+    // Hands on s at once, where no write has failed.
+    [[gnu::noinline]] void escrever_direto(const char* s, size_t n);
+    bool ok() const { return falha_.causa == Causa::nenhuma; }
+    const Resultado& falha() const { return falha_; }
+    // Whether bytes wait to be handed on.
+    bool pendente() const { return usado_ > 0; }
+
+protected:
+    Escrita(Es& es, int canal, char* buf) : es_(es), canal_(canal), buf_(buf) {}
+    ~Escrita() = default;
+
+    Es& es_;
+    int canal_;
+    Resultado falha_{};
+    char* const buf_;
+    size_t usado_ = 0;
+};
+
+// A buffer of N bytes in static storage, so that a run touches only the
+// pages of it that it writes: the program has one SaidaDe of each size at
+// a time (standard output's, and standard error's while it stops).
+template <size_t N> class SaidaDe : public Escrita {
+public:
+    static constexpr size_t capacidade = N;
+
+    SaidaDe(Es& es, int canal) : Escrita(es, canal, memoria_) {}
 
     // The pieces are written inline, so that one of known length is copied
     // in place rather than by a call of the C library's memcpy. A piece
     // larger than the buffer goes in a write of its own, after what waits.
     void escrever_pedaco(const char* s, size_t n)
     {
-        if (n > tamanho_ - usado_) {
+        if (n > capacidade - usado_) {
             descarregar();
-            if (n > tamanho_) {
+            if (n > capacidade) {
                 escrever_direto(s, n);
                 return;
             }
         }
-        memcpy(buf_ + usado_, s, n);
+        memcpy(memoria_ + usado_, s, n);
         usado_ += n;
     }
     // Pieces of known length, strings and numbers, with one test of the
@@ -64,27 +78,19 @@ public:
     template <typename... Pecas> void escrever(const Pecas&... pecas)
     {
         constexpr size_t n = (Tamanho<Pecas>::maximo + ...);
-        static_assert(n <= minimo, "the pieces fit any Saida's buffer");
-        if (n > tamanho_ - usado_) {
+        static_assert(n <= capacidade, "the pieces fit the buffer");
+        if (n > capacidade - usado_) {
             descarregar();
         }
         (acrescentar(pecas), ...);
     }
-    // Hands on what is pending; false once a write has failed.
-    bool descarregar();
-    // Hands on s at once, where no write has failed.
-    [[gnu::noinline]] void escrever_direto(const char* s, size_t n);
-    bool ok() const { return falha_.causa == Causa::nenhuma; }
-    const Resultado& falha() const { return falha_; }
-    // Whether bytes wait to be handed on.
-    bool pendente() const { return usado_ > 0; }
 
 private:
     // Appends to the buffer, where the room was made.
-    template <size_t N> void acrescentar(const char (&s)[N])
+    template <size_t M> void acrescentar(const char (&s)[M])
     {
-        memcpy(buf_ + usado_, s, N - 1);
-        usado_ += N - 1;
+        memcpy(memoria_ + usado_, s, M - 1);
+        usado_ += M - 1;
     }
     void acrescentar(int v)
     {
@@ -95,15 +101,12 @@ private:
             d[--k] = static_cast<char>('0' + u % 10);
             u /= 10;
         } while (u != 0);
-        memcpy(buf_ + usado_, d + k, sizeof d - k);
+        memcpy(memoria_ + usado_, d + k, sizeof d - k);
         usado_ += sizeof d - k;
     }
 
-    Es& es_;
-    int canal_;
-    Resultado falha_{};
-    char* const buf_;
-    const size_t tamanho_;
-    size_t usado_ = 0;
-    static char memoria_[capacidade];
+    static inline char memoria_[N];
 };
+
+// Standard output's (see src/CMakeLists.txt for its size).
+using Saida = SaidaDe<DADOS_SAIDA>;  // from the build
