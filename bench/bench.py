@@ -7,9 +7,12 @@ Builds dados linked statically against glibc (DADOS_STATIC=ON), as a plain
 configure gives it (dynamic, the build a newcomer and a distribution make),
 with clang++ on libc++ (statically), and on musl (the musl preset's static
 PIE); the static and musl builds once more from an earlier revision
-(--baseline, git archive of it beside the build folders); bench/dados.c with
-gcc -O2 both fully statically (the fair peer of the static builds) and
-dynamically (the peer of the dynamic one); bench/floor.c, a program whose
+(--baseline, git archive of it beside the build folders); the same job in
+C with gcc -O2, bench/dados.c (which flushes before every read) and
+bench/dados_stdio.c (which leaves writing to stdio), each both fully
+statically (the peers of the static builds) and dynamically (the peers of
+the dynamic one), every "/ C" figure against the stronger of the two;
+bench/floor.c, a program whose
 start only exits; and, where wasi-libc and a Node that runs it are here, the
 WebAssembly module beside an empty module. Every program must write the
 same bytes for every input.
@@ -18,7 +21,8 @@ For each input it prints the instructions valgrind's callgrind counts, in
 an empty environment so that the counts repeat: for the whole process, and
 for the program's own `main` and what it calls, apart from the C library's
 start and exit. Then the peak resident memory of the program's own address
-space (bench/peak.c), and the write calls each run makes (strace).
+space (bench/peak.c), and the write calls each run makes (strace), to a
+pipe and to a file.
 
 Then it times whole runs: bench/loop.c runs two programs in turn, exec by
 exec, and each pair's ratio is printed as the median of the turns' ratios
@@ -69,6 +73,18 @@ IDLE = 0.25
 STATIC, DYNAMIC, LIBCXX, MUSL = ("dados, static", "dados, dynamic", "dados, libc++, static",
                                  "dados, musl")
 C_STATIC, C_DYNAMIC, FLOOR, CAT = "C, static", "C, dynamic", "the floor", "cat"
+# The same job in C with stdio as it comes, no flush of its own
+# (bench/dados_stdio.c): the stronger peer, which every "/ C" figure and
+# target takes where it beats the one that flushes before every read.
+C_PLAIN, C_PLAIN_DYNAMIC = "C stdio, static", "C stdio, dynamic"
+PEERS = {C_STATIC: (C_STATIC, C_PLAIN), C_DYNAMIC: (C_DYNAMIC, C_PLAIN_DYNAMIC)}
+# The module under Node against an empty module: at most these on long
+# white space and on lines padded with spaces.
+NODE_WHITE_MOST, NODE_PADDED_MOST = 2.0, 2.5
+# The CPU time of the static and musl builds against the stronger C, on 1
+# throw, 50 throws and 10,000 refused answers: at most these. A short run of
+# the static build is mostly glibc's start, the same in both.
+CPU_AGAINST_C = {STATIC: (1.05, 1.05, 0.60), MUSL: (0.50, 0.50, 0.35)}
 # The static build against a copy of itself: what the pairing gives alone.
 TWIN = "a copy of dados, static"
 WASM, EMPTY = "dados, wasm32 under Node", "an empty module under Node"
@@ -211,9 +227,7 @@ def build(out, baseline):
     print("bench: building dados (static, dynamic, libc++, musl, wasm32, and the static and "
           f"musl builds at {baseline}) and the C yardstick ...", file=sys.stderr, flush=True)
     tools = {}
-    c = ROOT / "bench" / "dados.c"
-    step("gcc", "-O2", "-static", "-o", out / "dados_c_static", c)
-    step("gcc", "-O2", "-o", out / "dados_c", c)
+    build_c(out)
     for tool in ("peak", "loop"):
         step("gcc", "-O2", "-static", "-o", out / tool, ROOT / "bench" / f"{tool}.c")
         tools[tool] = out / tool
@@ -236,8 +250,22 @@ def build(out, baseline):
             except Skip as e:
                 skip(name, e)
     wasi = programs.pop(WASM, {})
-    programs.update({C_STATIC: out / "dados_c_static", C_DYNAMIC: out / "dados_c"})
+    programs.update(c_programs(out))
     return programs, wasi, tools, out / "floor"
+
+
+def c_programs(out):
+    return {C_STATIC: out / "dados_c_static", C_DYNAMIC: out / "dados_c",
+            C_PLAIN: out / "dados_stdio_static", C_PLAIN_DYNAMIC: out / "dados_stdio"}
+
+
+def build_c(out):
+    """The C peers, static and dynamic: the one that flushes before every
+    read and the one that leaves it to stdio."""
+    for name, path in c_programs(out).items():
+        source = ROOT / "bench" / ("dados.c" if name in (C_STATIC, C_DYNAMIC) else "dados_stdio.c")
+        static = ["-static"] if name in (C_STATIC, C_PLAIN) else []
+        step("gcc", "-O2", *static, "-o", path, source)
 
 
 def stage(out, programs):
@@ -257,6 +285,13 @@ def stage(out, programs):
 def answers(refused=b"", valid=50):
     """The count `valid` after the `refused` answers, then results 0 to 6 in turn."""
     return refused + b"%d\n" % valid + b"".join(b"%d\n" % (k % 7) for k in range(valid))
+
+
+def padded_lines(size):
+    """Refused counts of 51, each on a line padded with spaces to 126 bytes,
+    `size` bytes of them."""
+    line = b"51" + b" " * 124 + b"\n"
+    return line * (size // len(line))
 
 
 def padded(k):
@@ -293,7 +328,7 @@ def shapes(programs, refused=10_000):
     for p in builds:
         per_byte = {k: (counts[p, ("run", k)] - counts[p, ("run", 0)]) / (51 * k) for k in RUNS}
         worst = max(RUNS, key=per_byte.get)
-        shown = ", ".join(f"{k}: {per_byte[k]:.2f}" for k in (1, 7, 15, 127, 128, 300)
+        shown = ", ".join(f"{k}: {per_byte[k]:.2f}" for k in (1, 6, 7, 14, 15, 127, 128, 300)
                           if k in per_byte)
         rows += [
             (f"{p}, white space after each of 51 answers, instructions a byte of it at run "
@@ -315,10 +350,13 @@ def shapes(programs, refused=10_000):
 
 
 def check(out):
-    """The bench's own check: builds the static and musl builds and holds
-    the instruction counts of `shapes` to their bounds; 1 where one is not
-    met."""
-    print("bench: building the static and musl builds ...", file=sys.stderr, flush=True)
+    """The bench's own check: builds the static and musl builds, the C
+    peers and, where it can, the module, and holds to their bounds the
+    instruction counts of `shapes`, the write calls of every input against
+    the C that leaves them to stdio, the CPU time against the stronger C,
+    and the module's against an empty module's; 1 where one is not met."""
+    print("bench: building the static and musl builds, the C peers and the module ...",
+          file=sys.stderr, flush=True)
     programs = {}
     for name in (STATIC, MUSL):
         try:
@@ -326,14 +364,50 @@ def check(out):
         except Skip as e:
             print(f"bench: the {name} build does not build here: {e}", file=sys.stderr)
             return 2
-    print("bench: counting instructions ...", file=sys.stderr, flush=True)
+    try:
+        build_c(out)
+        step("gcc", "-O2", "-static", "-o", out / "loop", ROOT / "bench" / "loop.c")
+        lacking(["valgrind", "strace"])
+    except Skip as e:
+        print(f"bench: the check {e}", file=sys.stderr)
+        return 2
+    programs.update({p: path for p, path in c_programs(out).items() if p in PEERS[C_STATIC]})
+    try:
+        wasi = build_wasi(out)
+    except Skip as e:
+        skip(WASM, e)
+        wasi = {}
+    programs, wasi = stage(out, programs), stage(out, wasi)
+    print("bench: counting instructions and writes, and timing whole runs ...",
+          file=sys.stderr, flush=True)
     try:
         rows = shapes(programs)
     except Skip as e:
         print(f"bench: the check {e}", file=sys.stderr)
         return 2
+    inputs, bulk_inputs = workloads(10_000, MB, 100 * MB)
+    timed = Figures(lambda k: f"no timing of {k[0]} against {k[1]}")
+    with tempfile.TemporaryDirectory() as tmp:
+        paths = write_inputs(tmp, {**inputs, **bulk_inputs})
+        writers = {**programs, **({WASM: wasi[WASM]} if wasi else {})}
+        with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+            futures = {(p, i, *key): pool.submit(writes, writers[p], paths[i], bool(key))
+                       for p in (STATIC, MUSL, C_PLAIN, WASM) if p in writers
+                       for i in (*inputs, *bulk_inputs)
+                       for key in ((), ("file",)) if not key or p != WASM}
+            calls = Figures(lambda k: f"no writes counted for {k[0]}",
+                            {k: f.result() for k, f in futures.items()})
+        for a, b, i, n in peer_pairs(inputs, 1000):
+            if b != C_PLAIN_DYNAMIC and a != DYNAMIC:
+                timed[a, b, i] = pair(out / "loop", programs[a], programs[b], paths[i], n)
+        for i in list(bulk_inputs)[::2]:
+            if wasi:
+                timed[WASM, EMPTY, i] = pair(out / "loop", wasi[WASM], wasi[EMPTY], paths[i], 40)
+    rows += write_rows(calls, [*inputs, *bulk_inputs], (STATIC, MUSL, WASM))
+    rows += [row for row in cpu_rows(timed, inputs) if DYNAMIC not in row[0]]
+    rows += node_rows(timed, bulk_inputs)
     lines = [target(what, figure, bound, os.cpu_count()) for what, figure, bound in rows]
-    print("\n".join(lines))
+    print("\n".join(skipped + lines))
     return 1 if any(line.endswith("NOT MET") for line in lines) else 0
 
 
@@ -372,17 +446,20 @@ def peak(launcher, program, path):
 WRITE = re.compile(rb"^(?:\d+ +)?(?:write|writev|pwrite64|pwritev|pwritev2)\([12],", re.M)
 
 
-def writes(program, path):
+def writes(program, path, to_file=False):
     """The calls that write to standard output or standard error, and what
-    was written to standard output."""
+    was written to standard output: to a pipe, or to a file."""
     with tempfile.TemporaryDirectory() as stage, open(path, "rb") as f:
-        log = Path(stage) / "log"
-        r = subprocess.run([shutil.which("strace"), "-f", "-qq", "-o", log, "-e",
-                            "trace=write,writev,pwrite64,pwritev,pwritev2", program],
-                           stdin=f, capture_output=True, env={})
+        log, output = Path(stage) / "log", Path(stage) / "output"
+        with open(output, "wb") as sink:
+            r = subprocess.run([shutil.which("strace"), "-f", "-qq", "-o", log, "-e",
+                                "trace=write,writev,pwrite64,pwritev,pwritev2", program],
+                               stdin=f, stdout=sink if to_file else subprocess.PIPE,
+                               stderr=subprocess.PIPE, env={})
         if r.returncode != 0:
             sys.exit(f"bench: {program} exited {r.returncode} under strace on {path}")
-        return len(WRITE.findall(log.read_bytes())), r.stdout
+        return (len(WRITE.findall(log.read_bytes())),
+                output.read_bytes() if to_file else r.stdout)
 
 
 def processor_ticks():
@@ -440,7 +517,9 @@ def main():
                         help="small inputs and few turns: tries the bench, measures nothing")
     parser.add_argument("--check", action="store_true",
                         help="only the instruction counts of white space, CR LF and one "
-                        "throw, held to their bounds: status 1 where one is not met")
+                        "throw, the write calls against C's stdio, the CPU time against the "
+                        "stronger C and the module's against an empty one, held to their "
+                        "bounds: status 1 where one is not met")
     args = parser.parse_args()
     # What every row needs: the compilers and the build, and cat, a yardstick
     # of its own (Debian's minimal roots have coreutils, but a PATH may not).
@@ -475,25 +554,9 @@ def main():
         return 2
     r.before = [f"{name}, {r.baseline}" for name in BASELINE_BUILDS
                 if f"{name}, {r.baseline}" in r.programs]
-    size = f"{r.long_input // MB} MB" if r.long_input >= MB else f"{r.long_input >> 10} KB"
-    r.inputs = {
-        "the typical session": (ROOT / "tests" / "e2e" / "fixtures" / "tipica.in").read_bytes(),
-        "1 throw": answers(valid=1),
-        "50 throws": answers(),
-        f"{r.refused:,} counts of 51, then 50 throws": answers(b"51\n" * r.refused),
-        f"a {size} unreadable word, then 50 throws": answers(b"x" * r.long_input + b"\n"),
-        f"{size} of white space, then 50 throws": answers(b" \t\n" * (r.long_input // 3)
-                                                         + b" "),
-    }
-    r.bulk_inputs = {
-        f"{r.bulk // MB} MiB of white space": answers(b" \t\n" * (r.bulk // 3) + b" "),
-        f"a {r.bulk // MB} MiB word": answers(b"x" * r.bulk + b"\n"),
-    }
+    r.inputs, r.bulk_inputs = workloads(r.refused, r.long_input, r.bulk)
     with tempfile.TemporaryDirectory() as tmp:
-        r.paths = {}
-        for i, data in {**r.inputs, **r.bulk_inputs}.items():
-            r.paths[i] = Path(tmp) / f"input{len(r.paths)}"
-            r.paths[i].write_bytes(data)
+        r.paths = write_inputs(tmp, {**r.inputs, **r.bulk_inputs})
         print("bench: measuring ...", file=sys.stderr, flush=True)
         measure(r)
         print("bench: timing whole runs ...", file=sys.stderr, flush=True)
@@ -502,6 +565,35 @@ def main():
     report(r)
     web_page(out, r.smoke)
     return 0
+
+
+def workloads(refused, long_input, bulk):
+    """The inputs every build runs, and the long ones that only some do, by
+    name."""
+    size = f"{long_input // MB} MB" if long_input >= MB else f"{long_input >> 10} KB"
+    inputs = {
+        "the typical session": (ROOT / "tests" / "e2e" / "fixtures" / "tipica.in").read_bytes(),
+        "1 throw": answers(valid=1),
+        "50 throws": answers(),
+        f"{refused:,} counts of 51, then 50 throws": answers(b"51\n" * refused),
+        f"a {size} unreadable word, then 50 throws": answers(b"x" * long_input + b"\n"),
+        f"{size} of white space, then 50 throws": answers(b" \t\n" * (long_input // 3) + b" "),
+    }
+    bulk_inputs = {
+        f"{bulk // MB} MiB of white space": answers(b" \t\n" * (bulk // 3) + b" "),
+        f"a {bulk // MB} MiB word": answers(b"x" * bulk + b"\n"),
+        f"{bulk // MB} MiB of padded lines": answers(padded_lines(bulk)),
+    }
+    return inputs, bulk_inputs
+
+
+def write_inputs(folder, inputs):
+    """Each input as a file in `folder`, by name."""
+    paths = {}
+    for i, data in inputs.items():
+        paths[i] = Path(folder) / f"input{len(paths)}"
+        paths[i].write_bytes(data)
+    return paths
 
 
 def web_page(out, smoke):
@@ -535,7 +627,7 @@ def measure(r):
             counts = {(p, i): pool.submit(instructions, r.programs[p], r.paths[i])
                       for (p, i) in peaks}
             # A UTF-8 locale makes dados ask whether its output is a terminal.
-            for p in (STATIC, C_STATIC):
+            for p in (STATIC, C_STATIC, C_PLAIN):
                 counts[p, "utf8"] = pool.submit(instructions, r.programs[p], r.paths[one],
                                                 {"LANG": "C.UTF-8"})
         else:
@@ -547,6 +639,14 @@ def measure(r):
                 writers[WASM] = r.wasi[WASM]
             calls = {(p, i): pool.submit(writes, path, r.paths[i])
                      for p, path in writers.items() for i in r.inputs}
+            # The long inputs, and every input with the output to a file, for
+            # the static build, the module and the C that leaves it to stdio.
+            calls.update({(p, i): pool.submit(writes, writers[p], r.paths[i])
+                          for p in (STATIC, C_PLAIN, WASM) if p in writers
+                          for i in r.bulk_inputs})
+            calls.update({(p, i, "file"): pool.submit(writes, writers[p], r.paths[i], True)
+                          for p in (STATIC, C_PLAIN) if p in writers
+                          for i in (*r.inputs, *r.bulk_inputs)})
         else:
             skip("writes", "needs strace (Debian: apt-get install --no-install-recommends "
                  "strace)")
@@ -556,8 +656,9 @@ def measure(r):
                            {k: f.result() for k, f in counts.items()})
         r.calls = Figures(lambda k: f"no writes counted for {k[0]}",
                           {k: f.result() for k, f in calls.items()})
-    for (p, i), (_, output) in [*r.peaks.items(), *r.calls.items()]:
-        if output != r.peaks[STATIC, i][1]:
+    for (p, i, *_), (_, output) in [*r.peaks.items(), *r.calls.items()]:
+        expected = r.peaks[STATIC, i][1] if i in r.inputs else r.calls[STATIC, i][1]
+        if output != expected:
             sys.exit(f"bench: '{p}' and '{STATIC}' write different bytes on '{i}'")
     r.floor_peak = peak(r.tools["peak"], r.floor, r.paths[one])[0]
     try:
@@ -570,16 +671,17 @@ def measure(r):
 def time_pairs(r):
     """Every pair of programs that built here, run in turn."""
     typical, one, fifty, refusals, _, _ = r.inputs
-    white_bulk, word_bulk = r.bulk_inputs
+    white_bulk, word_bulk, padded_bulk = r.bulk_inputs
     turns, bulk_turns, node_turns = (20, 3, 5) if r.smoke else (2000, 40, 200)
     rows = []
     for i in (one, fifty):
         for p in (STATIC, MUSL):
-            rows += [(p, C_STATIC, i, turns), (p, FLOOR, i, turns)]
+            rows.append((p, FLOOR, i, turns))
         rows.append((LIBCXX, STATIC, i, turns))
-    rows.append((DYNAMIC, C_DYNAMIC, typical, turns))
+    rows += peer_pairs(r.inputs, turns)
     rows.append((LIBCXX, STATIC, white_bulk, bulk_turns))
     rows += [(WASM, EMPTY, i, node_turns) for i in (one, fifty)]
+    rows += [(WASM, EMPTY, i, bulk_turns) for i in (white_bulk, padded_bulk)]
     rows += [(DYNAMIC, CAT, i, bulk_turns) for i in (white_bulk, word_bulk)]
     rows += [(p, f"{p}, {r.baseline}", i, turns)
              for i in (refusals, fifty, one) for p in BASELINE_BUILDS]
@@ -590,6 +692,16 @@ def time_pairs(r):
         # A program that did not build was said once already, as it failed.
         if a in everything and b in everything:
             r.timed[a, b, i] = pair(r.tools["loop"], everything[a], everything[b], r.paths[i], n)
+
+
+def peer_pairs(inputs, turns):
+    """The static and musl builds against both C peers on 1 throw, 50
+    throws and the refused answers, and the dynamic build against both
+    dynamic ones on the typical session."""
+    typical, one, fifty, refusals = list(inputs)[:4]
+    rows = [(p, c, i, turns) for p in (STATIC, MUSL) for i in (one, fifty, refusals)
+            for c in PEERS[C_STATIC]]
+    return rows + [(DYNAMIC, c, typical, turns) for c in PEERS[C_DYNAMIC]]
 
 
 def report(r):
@@ -638,9 +750,10 @@ def print_counts(r):
         print()
         print("Instructions for the whole process, then peak KiB:")
         print()
-        table(["input", *names, f"{STATIC} / {C_STATIC}", "peak KiB: " + " / ".join(names)],
+        table(["input", *names, f"{STATIC} / the stronger C, static",
+               "peak KiB: " + " / ".join(names)],
               [[i, *(f"{sum(counts[p, i]):,}" for p in names),
-                f"{sum(counts[STATIC, i]) / sum(counts[C_STATIC, i]):.2f}",
+                f"{sum(counts[STATIC, i]) / stronger(counts, C_STATIC, i):.2f}",
                 " / ".join(f"{peaks[p, i][0]:,}" for p in names)] for i in inputs])
         print()
         print("The program's own instructions: main and what it calls, without the C "
@@ -657,8 +770,75 @@ def print_counts(r):
         print("Write calls to standard output and standard error (strace):")
         print()
         writers = [p for p in [*names, WASM] if (p, one) in calls]
-        table(["input", *writers], [[i, *(f"{calls[p, i][0]:,}" for p in writers)]
-                                    for i in inputs])
+        table(["input", *writers], [[i, *(f"{calls[p, i][0]:,}" if (p, i) in calls else ""
+                                          for p in writers)]
+                                    for i in (*inputs, *r.bulk_inputs)])
+        print()
+        print("The same with the output to a file:")
+        print()
+        filed = [p for p in writers if (p, one, "file") in calls]
+        table(["input", *filed], [[i, *(f"{calls[p, i, 'file'][0]:,}" for p in filed)]
+                                  for i in (*inputs, *r.bulk_inputs)])
+
+
+def stronger(counts, c, i):
+    """The instructions of the stronger of the C peers `c` stands for on
+    input i: the fewer."""
+    return min(sum(counts[peer, i]) for peer in PEERS[c])
+
+
+# The fewest writes a run can make: the first prompt goes out before the
+# first read, which could wait, and the rest after it. C's stdio, which
+# never writes before a read, makes 1 where the output fits its buffer.
+LEAST_WRITES = 2
+
+
+def write_rows(calls, inputs, builds):
+    """For every input, to a pipe and to a file: the most write calls of any
+    of `builds` that were counted, against those of the C that leaves it to
+    stdio, or LEAST_WRITES where that is more."""
+    rows = []
+    for i in inputs:
+        for mode, key in (("to a pipe", ()), ("to a file", ("file",))):
+            def most(i=i, key=key):
+                counted = [calls[p, i, *key][0] for p in builds if (p, i, *key) in calls]
+                if not counted:
+                    raise Skip(f"no writes counted on {i}")
+                return max(counted) / max(LEAST_WRITES, calls[C_PLAIN, i, *key][0])
+            try:
+                theirs = f"{calls[C_PLAIN, i, *key][0]:,}"
+                ours = f"{max(calls[p, i, *key][0] for p in builds if (p, i, *key) in calls):,}"
+            except (Skip, ValueError):
+                theirs = ours = "?"
+            rows.append((f"{i}, {mode}, write calls: the most of any build ({ours}) / C stdio's "
+                         f"({theirs}), or {LEAST_WRITES} where that is more", most, 1.00))
+    return rows
+
+
+def cpu_rows(timed, inputs):
+    """The static and musl builds' CPU time against the stronger C on 1
+    throw, 50 throws and the refused answers, and the dynamic build's on
+    the typical session."""
+    typical, one, fifty, refusals = list(inputs)[:4]
+    rows = []
+    for p, bounds in CPU_AGAINST_C.items():
+        for i, bound in zip((one, fifty, refusals), bounds):
+            rows.append((f"{i}, {p} / the stronger C, static, CPU time",
+                         lambda p=p, i=i: max(timed[p, c, i]["cpu"][0] for c in PEERS[C_STATIC]),
+                         bound))
+    rows.append((f"{typical}, {DYNAMIC} / the stronger C, dynamic, CPU time",
+                 lambda: max(timed[DYNAMIC, c, typical]["cpu"][0] for c in PEERS[C_DYNAMIC]),
+                 1.00))
+    return rows
+
+
+def node_rows(timed, bulk_inputs):
+    """The module under Node against an empty module on long white space
+    and on padded lines, by CPU time."""
+    white_bulk, _, padded_bulk = bulk_inputs
+    return [(f"{i}, {WASM} / {EMPTY}, CPU time",
+             lambda i=i: timed[WASM, EMPTY, i]["cpu"][0], bound)
+            for i, bound in ((white_bulk, NODE_WHITE_MOST), (padded_bulk, NODE_PADDED_MOST))]
 
 
 def measures(r):
@@ -674,7 +854,8 @@ def measures(r):
         return (sum(counts[p, i]) - sum(counts[p, fifty])) / per
 
     def ratio(a, b, i):
-        return sum(counts[a, i]) / sum(counts[b, i])
+        theirs = stronger(counts, b, i) if b in PEERS else sum(counts[b, i])
+        return sum(counts[a, i]) / theirs
 
     long_input = r.long_input
     counted = [p for p in names if (p, one) in counts]
@@ -704,20 +885,20 @@ def measures(r):
                       per_byte[LIBCXX] / per_byte[STATIC],
                       per_white[LIBCXX] / per_white[STATIC]])
 
-    white_bulk, word_bulk = r.bulk_inputs
+    white_bulk, word_bulk, _ = r.bulk_inputs
     dados = [p for p in BUILDS if p in programs] + ([WASM] if r.wasi else [])
     # Each target: what, how it is figured (a wall clock's figure comes with
     # its CPU time and whether the machine was idle enough to hold it), and
     # its bound: at most, a range, or None for a figure shown as it is.
     targets = [
-        ("1-throw run, static build / C static, instructions",
+        ("1-throw run, static build / the stronger C static, instructions",
          lambda: ratio(STATIC, C_STATIC, one), 0.75),
-        ("1-throw run with LANG=C.UTF-8, static build / C static, instructions",
-         lambda: sum(counts[STATIC, "utf8"]) / sum(counts[C_STATIC, "utf8"]), 0.75),
-        ("50-throw run, static build / C static, instructions",
+        ("1-throw run with LANG=C.UTF-8, static build / the stronger C static, instructions",
+         lambda: ratio(STATIC, C_STATIC, "utf8"), 0.75),
+        ("50-throw run, static build / the stronger C static, instructions",
          lambda: ratio(STATIC, C_STATIC, fifty), 0.35),
-        ("one refused answer, static build / C static, instructions",
-         lambda: per_refused[STATIC] / per_refused[C_STATIC], 0.20),
+        ("one refused answer, static build / the stronger C static, instructions",
+         lambda: per_refused[STATIC] / min(per_refused[c] for c in PEERS[C_STATIC]), 0.20),
         ("static build, dropping an unreadable word, instructions a byte",
          lambda: per_byte[STATIC], 2),
         ("static build, skipping white space, instructions a byte",
@@ -727,23 +908,27 @@ def measures(r):
         ("libc++ static build / glibc static build, worst of 1 throw, 50 throws and "
          f"{white_bulk}",
          lambda: wall(*((LIBCXX, STATIC, i) for i in (one, fifty, white_bulk))), 1.05),
-        ("musl build / C static, worse of 1 and 50 throws",
-         lambda: wall((MUSL, C_STATIC, one), (MUSL, C_STATIC, fifty)), 0.60),
+        ("musl build / the stronger C static, worse of 1 and 50 throws",
+         lambda: wall(*((MUSL, c, i) for c in PEERS[C_STATIC] for i in (one, fifty))), 0.60),
         ("musl build / the floor, 1 throw", lambda: wall((MUSL, FLOOR, one)), 1.25),
         ("musl build, instructions a byte: white space / dropped word",
          lambda: max(per_white[MUSL], per_byte[MUSL]), 11),
-        ("dynamic build / dynamic C, 1 throw, instructions",
+        ("dynamic build / the stronger dynamic C, 1 throw, instructions",
          lambda: ratio(DYNAMIC, C_DYNAMIC, one), 1.10),
-        ("dynamic build / dynamic C, the typical session, instructions",
+        ("dynamic build / the stronger dynamic C, the typical session, instructions",
          lambda: ratio(DYNAMIC, C_DYNAMIC, typical), 1.00),
-        ("dynamic build / dynamic C, the typical session",
-         lambda: wall((DYNAMIC, C_DYNAMIC, typical)), 1.00),
+        ("dynamic build / the stronger dynamic C, the typical session",
+         lambda: wall(*((DYNAMIC, c, typical) for c in PEERS[C_DYNAMIC])), 1.00),
         (f"static build, 1-throw run, instructions against the 4 KiB reads' "
          f"{ONE_THROW_BEFORE:,}", lambda: sum(counts[STATIC, one]) / ONE_THROW_BEFORE, 1.02),
         (f"{white_bulk}, dynamic build / cat", lambda: wall((DYNAMIC, CAT, white_bulk)), 1.6),
         (f"{word_bulk}, dynamic build / cat", lambda: wall((DYNAMIC, CAT, word_bulk)), 1.6),
-        ("peak memory, 50 throws, static build / C static (KiB)",
-         lambda: peaks[STATIC, fifty][0] / peaks[C_STATIC, fifty][0], 1.00),
+        ("peak memory, 50 throws, static build / the stronger C static (KiB)",
+         lambda: peaks[STATIC, fifty][0] / min(peaks[c, fifty][0] for c in PEERS[C_STATIC]),
+         1.00),
+        *cpu_rows(timed, inputs),
+        *node_rows(timed, r.bulk_inputs),
+        *write_rows(calls, [*inputs, *r.bulk_inputs], dados),
     ]
     b_static, b_musl = (f"{p}, {baseline}" for p in (STATIC, MUSL))
     against = [
