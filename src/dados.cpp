@@ -21,9 +21,10 @@ constexpr int valores = 7;  // the results accepted, 0 to 6
 // write, each cause with its line end within the room of a cause) go to
 // standard error in one write, from a buffer of their own: standard
 // output's still holds what waits to be written before them.
-using Erro = SaidaDe<sizeof textos::erro_de_leitura + sizeof textos::erro_de_escrita +
-                     2 * sizeof textos::Palavras::texto>;
-static_assert(Erro::capacidade != Saida::capacidade, "standard error's buffer is its own");
+constexpr size_t mensagens = sizeof textos::erro_de_leitura + sizeof textos::erro_de_escrita +
+                             2 * sizeof textos::Palavras::texto;
+char memoria_do_erro[mensagens];
+using Erro = SaidaDe<mensagens, memoria_do_erro>;
 static_assert(sizeof textos::fim_da_entrada <=
                   sizeof textos::erro_de_leitura + sizeof textos::Palavras::texto,
               "the end of input's message is no longer than a read error's");

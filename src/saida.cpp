@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "saida.h"
 
+char memoria_da_saida[DADOS_SAIDA];
+
 bool Escrita::descarregar()
 {
     // No run flushes again after a failure; the test keeps it so.

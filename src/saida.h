@@ -45,14 +45,16 @@ protected:
     size_t usado_ = 0;
 };
 
-// A buffer of N bytes in static storage, so that a run touches only the
-// pages of it that it writes: the program has one SaidaDe of each size at
-// a time (standard output's, and standard error's while it stops).
-template <size_t N> class SaidaDe : public Escrita {
+// On Memoria, N bytes in static storage, so that a run touches only the
+// pages of it that it writes, and whose address the writing knows: the
+// program has one SaidaDe on each at a time (standard output's, and
+// standard error's while it stops). A plain array rather than a member of
+// the template, which some linkers (MinGW's) would put into the file.
+template <size_t N, char* Memoria> class SaidaDe : public Escrita {
 public:
     static constexpr size_t capacidade = N;
 
-    SaidaDe(Es& es, int canal) : Escrita(es, canal, memoria_) {}
+    SaidaDe(Es& es, int canal) : Escrita(es, canal, Memoria) {}
 
     // The pieces are written inline, so that one of known length is copied
     // in place rather than by a call of the C library's memcpy. A piece
@@ -66,7 +68,7 @@ public:
                 return;
             }
         }
-        memcpy(memoria_ + usado_, s, n);
+        memcpy(Memoria + usado_, s, n);
         usado_ += n;
     }
     // Pieces of known length, strings and numbers, with one test of the
@@ -89,7 +91,7 @@ private:
     // Appends to the buffer, where the room was made.
     template <size_t M> void acrescentar(const char (&s)[M])
     {
-        memcpy(memoria_ + usado_, s, M - 1);
+        memcpy(Memoria + usado_, s, M - 1);
         usado_ += M - 1;
     }
     void acrescentar(int v)
@@ -101,12 +103,11 @@ private:
             d[--k] = static_cast<char>('0' + u % 10);
             u /= 10;
         } while (u != 0);
-        memcpy(memoria_ + usado_, d + k, sizeof d - k);
+        memcpy(Memoria + usado_, d + k, sizeof d - k);
         usado_ += sizeof d - k;
     }
-
-    static inline char memoria_[N];
 };
 
-// Standard output's (see src/CMakeLists.txt for its size).
-using Saida = SaidaDe<DADOS_SAIDA>;  // from the build
+// Standard output's (see src/CMakeLists.txt for its size), in saida.cpp.
+extern char memoria_da_saida[DADOS_SAIDA];  // from the build
+using Saida = SaidaDe<DADOS_SAIDA, memoria_da_saida>;
