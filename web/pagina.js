@@ -53,7 +53,6 @@
     return r.arrayBuffer();
   }
 
-  let modulo = null;
   async function compilar() {
     let m;
     try {
@@ -67,6 +66,9 @@
     }
     return m;
   }
+  // Fetched and compiled from the start, while the page lays itself out
+  // for the first time (executar): the two take about as long.
+  const modulo = compilar();
 
   let consola = null;
   let seguindo = true; // see acompanhar
@@ -243,15 +245,16 @@
     desdeAPergunta = 0;
     linha.focus({ preventScroll: true });
     linha.scrollIntoView({ block: "nearest" });
+    let compilado;
     try {
-      modulo ??= await compilar();
+      compilado = await modulo;
     } catch (motivo) {
       avisar(motivo);
       return;
     }
     let codigo;
     try {
-      codigo = await Wasi.executar(modulo, caminho, c);
+      codigo = await Wasi.executar(compilado, caminho, c);
     } catch (e) {
       codigo = null; // a trap, which the program never gives of its own
       console.error(e);
