@@ -31,11 +31,17 @@ import tty
 WAIT = 10  # seconds for any one piece of output
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from emulator import LoaderAborts  # noqa: E402
 from table import table  # noqa: E402
 from texts import (CLOSE_WINDOW, COUNT, END, NOT_FOR_READING, READ_ERROR, report,  # noqa: E402
                    throw)
 
 REPORT = report(1, 0, 0, 2, 0, 1)
+
+# main() sets it for the emulator, if any; a case whose run the emulator's
+# loader aborted returns AGAIN, once in the suite, and is made again.
+ABORTS = LoaderAborts(False)
+AGAIN = "again"
 
 # (what the program must have written, what the user then types)
 STEPS = table("STEPS", [
@@ -108,7 +114,10 @@ def answers_over_pipes(program, windows):
         rest = proc.stdout.read()
         errors = proc.stderr.read()
         if rest or status != 0 or errors:
-            print(f"FAIL at the end: extra output {rest!r}, status {status}, stderr {errors!r}")
+            if not rest and ABORTS.again(status, errors):
+                return AGAIN
+            print(f"FAIL at the end: extra output {rest!r}, status {status}, stderr {errors!r}"
+                  f" {ABORTS.why(status, errors)}")
             return 1
     print("ok   dialogue over pipes, one answer per prompt, the input open at the end")
     return 0
@@ -394,8 +403,11 @@ def console_of_wine(program):
                 failure = f"still running {WAIT} s after Enter"
             else:
                 errors = proc.stderr.read()
+                if ABORTS.again(proc.returncode, errors):
+                    return AGAIN
                 if (proc.returncode, errors) != (0, b""):
-                    failure = f"status {proc.returncode}, stderr {errors!r} after Enter"
+                    failure = (f"status {proc.returncode}, stderr {errors!r} after Enter "
+                               f"{ABORTS.why(proc.returncode, errors)}")
     if failure:
         print(f"FAIL on wine's console: {failure}")
         return 1
@@ -453,36 +465,53 @@ def end_of_input_on_wine_console(program):
     are counted: the console redraws the text between them its own way."""
     failed = 0
     for steps, last in CONSOLE_ENDS:
-        master, slave = pty.openpty()
-        tty.setraw(slave)
-        proc = subprocess.Popen(program, stdin=slave, stdout=slave, stderr=subprocess.PIPE,
-                                env={**os.environ, "LANG": "C.UTF-8"})
-        os.close(slave)
-        shown, problem = b"", None
-        with stopped(proc, master):
-            for prompt, typed in steps:
-                got = read_until(master, utf8(prompt[:-1]))
-                if got is None:
-                    problem = f"no {utf8(prompt[:-1])!r} on the console"
-                    break
-                shown += got
-                os.write(master, typed)
-            got = None if problem else read_until(master, utf8(CLOSE_WINDOW[:-1]))
-            if got is None:
-                problem = problem or "no request for Enter after the message"
-            elif not ends_after_enter(master, proc):
-                problem = f"still running {WAIT} s after Enter"
-            shown += got or b""
-        tail = shown[shown.rfind(utf8(last[:-1])):shown.rfind(utf8(CLOSE_WINDOW[:-1]))]
-        errors = proc.stderr.read()
-        message = END.replace(b"\n", b"\r\n")  # standard error is a pipe, in text mode
-        if problem or tail.count(b"\n") != 1 or (proc.returncode, errors) != (1, message):
-            print(f"FAIL on wine's console after typing {typed_in(steps)}: {problem or ''} "
-                  f"after the last prompt {tail!r}, status {proc.returncode}, stderr {errors!r}")
+        if attempt(one_end_on_wine_console, program, steps, last):
             failed = 1
-        else:
-            print(f"ok   on wine's console after typing {typed_in(steps)}: one line end")
     return failed
+
+
+def one_end_on_wine_console(program, steps, last):
+    master, slave = pty.openpty()
+    tty.setraw(slave)
+    proc = subprocess.Popen(program, stdin=slave, stdout=slave, stderr=subprocess.PIPE,
+                            env={**os.environ, "LANG": "C.UTF-8"})
+    os.close(slave)
+    shown, problem = b"", None
+    with stopped(proc, master):
+        for prompt, typed in steps:
+            got = read_until(master, utf8(prompt[:-1]))
+            if got is None:
+                problem = f"no {utf8(prompt[:-1])!r} on the console"
+                break
+            shown += got
+            os.write(master, typed)
+        got = None if problem else read_until(master, utf8(CLOSE_WINDOW[:-1]))
+        if got is None:
+            problem = problem or "no request for Enter after the message"
+        elif not ends_after_enter(master, proc):
+            problem = f"still running {WAIT} s after Enter"
+        shown += got or b""
+    tail = shown[shown.rfind(utf8(last[:-1])):shown.rfind(utf8(CLOSE_WINDOW[:-1]))]
+    errors = proc.stderr.read()
+    message = END.replace(b"\n", b"\r\n")  # standard error is a pipe, in text mode
+    if not problem and ABORTS.again(proc.returncode, errors):
+        return AGAIN
+    if problem or tail.count(b"\n") != 1 or (proc.returncode, errors) != (1, message):
+        print(f"FAIL on wine's console after typing {typed_in(steps)}: {problem or ''} "
+              f"after the last prompt {tail!r}, status {proc.returncode}, stderr {errors!r} "
+              f"{ABORTS.why(proc.returncode, errors)}")
+        return 1
+    print(f"ok   on wine's console after typing {typed_in(steps)}: one line end")
+    return 0
+
+
+def attempt(case, *args):
+    """Runs a case, and once more where the emulator's loader aborted it."""
+    result = case(*args)
+    if result == AGAIN:
+        print(f"again {case.__name__}: wine's own loader aborted its run")
+        result = case(*args)
+    return result
 
 
 def main():
@@ -494,16 +523,22 @@ def main():
     parser.add_argument("program")
     args = parser.parse_args()
     program = [*args.emulator.split(), args.program]
+    global ABORTS
+    ABORTS = LoaderAborts(args.emulator)
     if args.windows:
-        return max(answers_over_pipes(program, True), console_of_wine(program),
-                   end_of_input_on_wine_console(program), ctrl_c_on_wine_console(program))
-    return max(answers_over_pipes(program, False),
-               end_of_file_key_on_a_terminal(program, b"2 1 -"),
-               end_of_file_key_on_a_terminal(program, b"2 1 x"),
-               enter_then_end_of_file_on_a_terminal(program, args.wasi),
-               end_of_file_key_as_typed(program, args.wasi),
-               letters_on_a_terminal(program),
-               ctrl_c_on_a_terminal(program))
+        status = max(attempt(answers_over_pipes, program, True),
+                     attempt(console_of_wine, program), end_of_input_on_wine_console(program),
+                     ctrl_c_on_wine_console(program))
+    else:
+        status = max(attempt(answers_over_pipes, program, False),
+                     end_of_file_key_on_a_terminal(program, b"2 1 -"),
+                     end_of_file_key_on_a_terminal(program, b"2 1 x"),
+                     enter_then_end_of_file_on_a_terminal(program, args.wasi),
+                     end_of_file_key_as_typed(program, args.wasi),
+                     letters_on_a_terminal(program),
+                     ctrl_c_on_a_terminal(program))
+    print(f"{'FAIL' if status else 'ok'}   the dialogue{ABORTS.summary()}")
+    return status
 
 
 if __name__ == "__main__":

@@ -22,6 +22,9 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import model  # noqa: E402
+from emulator import LoaderAborts  # noqa: E402
+
+TIMEOUT = 20  # seconds; a run that needs more is hung
 
 WHITE = [b" ", b"\t", b"\n", b"\v", b"\f", b"\r"]
 PIECES = [b"-", b"+", b"0", b"0x", b"0X", b"x", b"a", b"F", b"g", b"8", b"9", b".", b"\xff",
@@ -68,7 +71,7 @@ def lf(stream):
 def run(command, data, crlf=False):
     if command == ["model"]:
         return model.run(data)
-    r = subprocess.run(command, input=data, capture_output=True, timeout=20)
+    r = subprocess.run(command, input=data, capture_output=True, timeout=TIMEOUT)
     if crlf:
         return lf(r.stdout), lf(r.stderr), r.returncode
     return r.stdout, r.stderr, r.returncode
@@ -88,9 +91,17 @@ def main():
     rng = random.Random(seed)
     reports = {0: 0, 1: 0}
     restarted = 0
+    aborts = LoaderAborts(args.emulator_b)
     for k in range(count):
         data = random_input(rng)
-        ra, rb = run([a], data), run(command_b, data, args.crlf_b)
+        try:
+            ra, rb = run([a], data), run(command_b, data, args.crlf_b)
+            while aborts.again(rb[2], rb[1]):
+                rb = run(command_b, data, args.crlf_b)
+        except subprocess.TimeoutExpired as e:
+            print(f"FAIL on input {k} (seed {seed}): {data!r}\n  {e.cmd[-1]}: no end after "
+                  f"{TIMEOUT} s")
+            return 1
         # The program always writes its first prompt, so a run under the
         # emulator that wrote nothing at all never started it; this was seen
         # once in thousands of runs under wine. Such a run is made again.
@@ -100,13 +111,14 @@ def main():
             restarted += 1
             rb = run(command_b, data, args.crlf_b)
         if ra != rb:
-            print(f"FAIL on input {k} (seed {seed}): {data!r}\n  {a}: {ra!r}\n  {b}: {rb!r}")
+            print(f"FAIL on input {k} (seed {seed}): {data!r}\n  {a}: {ra!r}\n  {b}: {rb!r}"
+                  + (f"\n  {aborts.why(rb[2], rb[1])}" if aborts.why(rb[2], rb[1]) else ""))
             return 1
         reports[ra[2]] = reports.get(ra[2], 0) + 1
     print(f"ok   {count} random inputs, the same bytes and status from both "
           f"({reports[0]} complete reports, {reports[1]} stopped runs"
           + (f"; {restarted} runs that the emulator never started, made again" if restarted else "")
-          + ")")
+          + aborts.summary() + ")")
     return 0
 
 

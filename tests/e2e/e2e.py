@@ -35,10 +35,16 @@ from pathlib import Path
 from typing import NamedTuple, Optional, Union
 
 FIXTURES = Path(__file__).resolve().parent / "fixtures"
-TIMEOUT = 20  # seconds; a run that needs more is hung
+# A run takes milliseconds, and well under a second under an emulator: one
+# that needs more is hung. A fault that hangs one row often hangs many, so
+# after HUNG of them the rest are not run, and the suite fails in seconds.
+TIMEOUT = 10  # seconds
+HANG = f"no end after {TIMEOUT} s"
+HUNG = 3
 WARM_UP = 300  # seconds for an emulator's first run
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+from emulator import LoaderAborts  # noqa: E402
 from table import table  # noqa: E402
 from texts import (COUNT, END, INVALID_INPUT, IS_A_DIRECTORY, NO_SPACE,  # noqa: E402
                     NOT_FOR_READING, NOT_FOR_WRITING, NOT_READY, PIPE_CLOSED, READ_ERROR,
@@ -427,20 +433,24 @@ def first_difference(expected, got):
             f"  got      {got[max(0, at - 20):at + 40]!r}")
 
 
-def check(program, case, tmp, emulated=False):
+def check(program, case, tmp, aborts):
     try:
         result = run(program, case, tmp)
         # Under an emulator a run that wrote nothing at all, where the
         # program always writes something, never started the program (seen
         # once in thousands of runs under wine): it is made again.
         for _ in range(2):
-            if not (emulated and not result.stdout and not result.stderr
+            if not (aborts.emulated and not result.stdout and not result.stderr
                     and (case.stdout or case.stderr)):
                 break
             result = run(program, case, tmp)
+        while aborts.again(result.returncode, result.stderr):
+            result = run(program, case, tmp)
     except subprocess.TimeoutExpired:
-        return [f"no end after {TIMEOUT} s"]
+        return [HANG]
     problems = []
+    if aborts.why(result.returncode, result.stderr):
+        problems.append(aborts.why(result.returncode, result.stderr))
     if case.stdout is not None and result.stdout != case.stdout:
         problems.append("standard output, " + first_difference(case.stdout, result.stdout))
     if result.stderr != case.stderr:
@@ -498,8 +508,13 @@ def main():
         subprocess.run(program, input=b"", capture_output=True, timeout=WARM_UP)
     failed = 0
     skipped = 0
+    hung = 0
+    aborts = LoaderAborts(args.emulator)
     with tempfile.TemporaryDirectory() as tmp:
-        for case in cases:
+        for n, case in enumerate(cases):
+            if hung == HUNG:
+                print(f"FAIL {HUNG} rows hung: the {len(cases) - n} after them are not run")
+                return 1
             if why_skipped(case, args):
                 # (ctest reports the row as a skipped test of its own.)
                 print(f"skip {case.name}: {why_skipped(case, args)}")
@@ -507,13 +522,15 @@ def main():
                 continue
             if args.windows:
                 case = on_windows(case)
-            problems = check(program, case, tmp, bool(args.emulator))
+            problems = check(program, case, tmp, aborts)
+            hung += problems == [HANG]
             print(("FAIL " if problems else "ok   ") + case.name)
             for p in problems:
                 print("     " + p.replace("\n", "\n     "))
             failed += bool(problems)
     ran = len(cases) - skipped
-    print(f"{ran - failed} of {ran} cases pass" + (f", {skipped} skipped" if skipped else ""))
+    print(f"{ran - failed} of {ran} cases pass" + (f", {skipped} skipped" if skipped else "")
+          + aborts.summary())
     return 1 if failed else 0
 
 if __name__ == "__main__":
