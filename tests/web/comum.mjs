@@ -271,8 +271,15 @@ export async function caso(navegador, nome, corpo) {
     return;
   }
   errosInesperados();
+  // A case has as long as one of its waits. Past that the page or the
+  // browser hangs, and the cases after it would wait as long each: the run
+  // ends there.
+  let relogio;
+  const limite = new Promise((_, r) => {
+    relogio = setTimeout(() => r(new Error(`no end after ${ESPERA / 1000} s: the cases after it are not run`)), ESPERA);
+  });
   try {
-    await corpo();
+    await Promise.race([corpo(), limite]);
     const erros = errosInesperados();
     if (erros !== null) {
       throw new Error(erros);
@@ -281,9 +288,11 @@ export async function caso(navegador, nome, corpo) {
   } catch (e) {
     falhados++;
     console.log(`FAIL ${navegador}: ${nome}\n${e.stack ?? e}`);
-    if (process.env.DADOS_WEB_PARAR) {
+    if (process.env.DADOS_WEB_PARAR || e?.name === "TimeoutError" || e?.message?.startsWith("no end after")) {
       process.exit(1);
     }
+  } finally {
+    clearTimeout(relogio);
   }
 }
 
