@@ -30,12 +30,12 @@ import { aba, abrir, colar, servir } from "../tests/web/comum.mjs";
 
 const [pasta, cargas = "20"] = process.argv.slice(2);
 const LOADS = Number(cargas);
-const KB = 1024;
+const KiB = 1024;
 const umArquivo = readdirSync(pasta).find((f) => /^dados-.*-web\.html$/.test(f));
 const pagina = readFileSync(join(pasta, umArquivo));
 const gz = gzipSync(pagina, { level: 9 }).length;
-const dentro = (v, limite) => `${(v / KB).toFixed(1)} KB (target <= ${limite / KB} KB): ${v <= limite ? "met" : "NOT MET"}`;
-console.log(`the one-file page ${umArquivo}: ${dentro(pagina.length, 160 * KB)}; gzipped ${dentro(gz, 48 * KB)}`);
+const dentro = (v, limite) => `${(v / KiB).toFixed(1)} KiB (target <= ${limite / KiB} KiB): ${v <= limite ? "met" : "NOT MET"}`;
+console.log(`the one-file page ${umArquivo}: ${dentro(pagina.length, 160 * KiB)}; gzipped ${dentro(gz, 48 * KiB)}`);
 
 const LINHAS = `${["50", ...Array.from({ length: 1999 }, (_, k) => String(k % 8))].join("\n")}\n`;
 // 50 throws, each after about 2,000 refused answers: 100,000 lines.
