@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-# Makes the HTML manual for the Windows zip: cmake -DMANDOC=... -DPAGE=dados.1
+# Makes the HTML manual for the Windows zip and the page: cmake -DMANDOC=... -DPAGE=dados.1
 # -DSTYLE=html.css [-DTITLE=...] -DOUT=dados.html -P html.cmake. The page
 # says its language, so that a screen reader reads it in Portuguese (mandoc
 # writes a bare <html>), and carries its stylesheet, so that it is one file

@@ -63,7 +63,7 @@ async function manualDoSite(page) {
     }
   });
   await manual.goto(href);
-  assert.equal(await manual.title(), "DADOS(1)");
+  assert.equal(await manual.title(), `Manual do dados ${versao}`);
   assert.equal(await manual.$eval("html", (e) => e.lang), "pt-BR");
   const secoes = await manual.$$eval("h1.Sh", (h) => h.map((e) => e.textContent));
   assert.deepEqual(secoes.slice(0, 4), ["NOME", "SINOPSE", "DESCRIÇÃO", "ENTRADA"]);
@@ -370,10 +370,10 @@ await caso(nome, "the help and its manual, in the site and in the one file", asy
   assert.equal(Buffer.from(icone.slice(icone.indexOf(",") + 1), "base64").toString(), readFileSync(DESENHO, "utf8"));
   assert.equal(await arquivo.$eval("#ajuda a", (a) => a.textContent), await arquivo.$eval("#manual", (f) => f.title));
   const quadro = arquivo.frames().find((f) => f !== arquivo.mainFrame());
-  assert.equal(await quadro.evaluate(() => document.title), "DADOS(1)");
+  assert.equal(await quadro.evaluate(() => document.title), `Manual do dados ${versao}`);
   await quadro.click('a[href="#ENTRADA"]');
   await quadro.waitForFunction(() => location.hash === "#ENTRADA");
-  assert.equal(await quadro.evaluate(() => document.title), "DADOS(1)");
+  assert.equal(await quadro.evaluate(() => document.title), `Manual do dados ${versao}`);
   // The one file says what the site says.
   assert.equal(await arquivo.$eval("#ajuda", (e) => e.innerText), await ajuda(site, false));
   await arquivo.close();
