@@ -7,7 +7,8 @@ program, then says what wine's loader says as it aborts and exits with 127;
 on the others it is the program. (A shell script: Python would set
 LC_CTYPE for the program where the locale is C.)
 
-usage: loader_abort.py --read-size=N --step=N PATH_TO_DADOS   (a native build)
+usage: loader_abort.py E2E_OPTION ... PATH_TO_DADOS   (a native build; the
+       options e2e.py takes: --read-size, --step, --output-size)
 """
 import os
 import subprocess
@@ -54,10 +55,10 @@ def cases(sizes):
 
 
 def main():
-    if len(sys.argv) != 4 or not sys.argv[1].startswith("--read-size="):
-        print(__doc__.strip().splitlines()[-2], file=sys.stderr)
+    if len(sys.argv) < 3 or not all(a.startswith("--") for a in sys.argv[1:-1]):
+        print("\n".join(__doc__.strip().splitlines()[-2:]), file=sys.stderr)
         return 2
-    sizes, program = sys.argv[1:3], sys.argv[3]
+    sizes, program = sys.argv[1:-1], sys.argv[-1]
     failed = 0
     with tempfile.TemporaryDirectory() as tmp:
         stand_in = os.path.join(tmp, "stand-in")
