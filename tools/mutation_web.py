@@ -3,14 +3,15 @@
 """Mutation testing of the page's JavaScript against its Chromium tests.
 
 Each mutant changes one thing in one of web/wasi.js, consola.js,
-grafico.js and pagina.js (textos.js is words): a relational operator moved
+grafico.js, pagina.js and turma.js (textos.js is words): a relational operator moved
 across its boundary or negated, an arithmetic or logical operator swapped
 (?? to ||), a number one up or one down, a boolean flipped, a `!` dropped,
 a condition negated, an expression statement or a `return` deleted. Each
 runs in one of several copies of the tree and of the built site, so that
 many run at once, against every test of the page in tests/web, stopping at
-the first failure: the unit test of the WASI calls, then pagina.mjs,
-tela.mjs and instalar.mjs in Chromium, then a short random differential
+the first failure: the unit tests of the WASI calls and of the pooled
+view's reading, the one file's build, then pagina.mjs, tela.mjs,
+instalar.mjs and turma.mjs in Chromium, then a short random differential
 in Chromium.
 
 - not valid: node --check refuses the mutated file (it counts nowhere);
@@ -47,7 +48,7 @@ import mutants
 from mutants import Mutant
 
 ROOT = Path(__file__).resolve().parent.parent
-FILES = ["web/wasi.js", "web/consola.js", "web/grafico.js", "web/pagina.js"]
+FILES = ["web/wasi.js", "web/consola.js", "web/grafico.js", "web/pagina.js", "web/turma.js"]
 
 # ---------------------------------------------------------------- tokens
 
@@ -207,7 +208,8 @@ def mutants_of(name, source):
 # quickest first and the random differential last; and the scripts of
 # tests/web that serve them. A script in neither stops the tool, so that no
 # new test is left out unseen.
-TESTS = ["chamadas.mjs", "pagina.mjs", "tela.mjs", "instalar.mjs", "diferencial.mjs"]
+TESTS = ["chamadas.mjs", "leitura.mjs", "um-arquivo.mjs", "pagina.mjs", "tela.mjs",
+         "instalar.mjs", "turma.mjs", "diferencial.mjs"]
 NOT_TESTS = ["comum.mjs", "eslint.config.mjs", "palavras.mjs"]
 
 
@@ -268,13 +270,17 @@ class Copy:
         chromium = ["chromium", shutil.which("chromium")]
         site, one_file, tmp = str(self.site), str(self.one_file), str(self.tmp)
         host = str(self.build / "host/dados")
-        version = re.search(r"^CMAKE_PROJECT_VERSION:STATIC=(.*)$",
-                            (self.build / "CMakeCache.txt").read_text(), re.M).group(1)
+        cache = (self.build / "CMakeCache.txt").read_text()
+        version = re.search(r"^CMAKE_PROJECT_VERSION:STATIC=(.*)$", cache, re.M).group(1)
+        output_size = re.search(r"^DADOS_OUTPUT_SIZE:INTERNAL=(.*)$", cache, re.M).group(1)
         arguments = {
             "chamadas.mjs": [],
-            "pagina.mjs": [*chromium, site, one_file, host, tmp],
+            "leitura.mjs": [host],
+            "um-arquivo.mjs": [site, one_file, str(self.root / "tree/web/um-arquivo.mjs")],
+            "pagina.mjs": [*chromium, site, one_file, host, tmp, output_size],
             "tela.mjs": [*chromium, site, tmp],
             "instalar.mjs": [*chromium, site, one_file, host, version, tmp],
+            "turma.mjs": [*chromium, site, host, tmp],
             "diferencial.mjs": [*chromium, site, sys.executable, str(count)],
         }
         return [["node", str(web / name), *arguments[name]] for name in TESTS]
