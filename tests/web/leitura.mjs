@@ -77,6 +77,22 @@ casos("named", [
   ["no report at all", "Entre com o numero de lançamentos:\t\n3 2 2 5\n", []],
   ["an empty text", "", []],
   ["cut short at the end", linhas([2, 1, 0, 4]), [], [{ linha: 1, motivo: "incompleto", valor: 4 }]],
+  ["cut short after the line for 4", linhas([2, 1, 0, 4, 1]), [], [{ linha: 1, motivo: "incompleto", valor: 5 }]],
+  [
+    "a line for 4 where the one for 5 was due",
+    semPrompts.replace("Valor  5", "Valor  4"),
+    [],
+    [{ linha: 6, motivo: "fora_de_ordem", valor: 5, veio: 4 }],
+  ],
+  [
+    "a broken report, a whole one, then a line out of place: each named",
+    `${linhas([2, 1])}outra coisa\n${semPrompts}Valor  3 saiu:\t1 vezes\n`,
+    [[4, README]],
+    [
+      { linha: 1, motivo: "incompleto", valor: 2 },
+      { linha: 10, motivo: "fora_de_ordem", valor: 0, veio: 3 },
+    ],
+  ],
   [
     "cut short by other text, and the next report counted",
     `${linhas([2, 1])}outra coisa\n${semPrompts}`,
@@ -119,6 +135,9 @@ casos("named", [
 // A file's bytes as the text the page reads.
 for (const [nome, bytes] of [
   ["ISO 8859-1, as the program writes to a file", Buffer.from(crlf(TIPICA), "latin1")],
+  // Only both bytes of a mark make a text UTF-16.
+  ["ISO 8859-1 starting with ÿ (FF), no mark", Buffer.from(`ÿ${crlf(TIPICA)}`, "latin1")],
+  ["ISO 8859-1 starting with þ (FE), no mark", Buffer.from(`þ${crlf(TIPICA)}`, "latin1")],
   ["UTF-8 with a byte order mark", Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]), Buffer.from(TIPICA, "utf8")])],
   ["UTF-16LE with its mark, as PowerShell saves", Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from(TIPICA, "utf16le")])],
   ["UTF-16BE with its mark", Buffer.concat([Buffer.from([0xfe, 0xff]), Buffer.from(TIPICA, "utf16le").swap16()])],
