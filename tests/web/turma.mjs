@@ -310,6 +310,11 @@ await caso(nome, "files dropped and picked: ISO 8859-1 with CR LF, UTF-16, sever
   await page.type("#turma-texto", EXEMPLOS[2].replace(/\t/g, " "));
   await page.click("#turma-acrescentar");
   assert.deepEqual((await vista(page)).lista.slice(6), LISTA.slice(2).map((l) => l.replace(P.turma_colado(3), P.turma_colado(2))));
+  // One file dropped alone is read as a file, not as dropped text.
+  const antes = await entradas(page);
+  assert.ok(await soltar(page, [["um.txt", NOTEPAD]]));
+  await page.waitForFunction((n) => document.querySelectorAll("#turma-lista > li").length === n, {}, antes + 1);
+  assert.equal((await vista(page)).lista.at(-1), `um.txt: ${P.turma_contados(1, 1)}`);
   await page.close();
 });
 
