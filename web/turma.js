@@ -131,9 +131,15 @@ const Turma = (() => {
 
   const $ = (id) => document.getElementById(id);
   const raiz = document.documentElement;
-  // Numbers as the page's language writes them: 1.234 and 14,3%.
-  const numero = new Intl.NumberFormat(raiz.lang);
-  const parte = new Intl.NumberFormat(raiz.lang, { style: "percent", minimumFractionDigits: 1, maximumFractionDigits: 1 });
+  // Numbers as the page's language writes them: 1.234 and 14,3%. Made at
+  // the first sum, not at load: a browser's first number format takes
+  // some milliseconds, which the page's first prompt would wait for.
+  let formatos = null;
+  const formatar = () =>
+    (formatos ??= {
+      numero: new Intl.NumberFormat(raiz.lang),
+      parte: new Intl.NumberFormat(raiz.lang, { style: "percent", minimumFractionDigits: 1, maximumFractionDigits: 1 }),
+    });
   const criar = (nome, atributos = {}, texto = undefined) => {
     const e = document.createElement(nome);
     for (const [k, v] of Object.entries(atributos)) {
@@ -195,6 +201,7 @@ const Turma = (() => {
     if (relatorios.length === 0) {
       return;
     }
+    const { numero, parte } = formatar();
     const total = somar(relatorios);
     const soma = lancamentos(relatorios);
     $("turma-resumo").textContent = TEXTOS.turma_resumo(relatorios.length, soma);
