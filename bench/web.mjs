@@ -46,7 +46,8 @@ for (let k = 1; k <= 50; k++) {
 const CARGAS_LONGAS = Math.min(LOADS, 5);
 
 // The page that only instantiates the module, as the page gets it: beside
-// the site's files, fetched; and as a file of its own, in base64.
+// the site's files, fetched; and as a file of its own, in base64, decoded
+// as web/arranque.js decodes it.
 const nuas = mkdtempSync(join(tmpdir(), "dados-bench-"));
 const INSTANCIAR = `
   globalThis.medidas ??= {};
@@ -67,7 +68,14 @@ writeFileSync(
   nuaUmArquivo,
   `<!doctype html><title>nu</title><script type="module">
   const b64 = "${readFileSync(join(pasta, "web", "dados.wasm")).toString("base64")}";
-  const bytes = async () => Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));${INSTANCIAR}</script>\n`,
+  const bytes = async () => {
+    const binario = atob(b64);
+    const b = new Uint8Array(binario.length);
+    for (let k = 0; k < binario.length; k++) {
+      b[k] = binario.charCodeAt(k);
+    }
+    return b;
+  };${INSTANCIAR}</script>\n`,
 );
 
 function observar() {

@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 """Mutation testing of the page's JavaScript against its Chromium tests.
 
-Each mutant changes one thing in one of web/wasi.js, consola.js,
-grafico.js, pagina.js and turma.js (textos.js is words): a relational operator moved
+Each mutant changes one thing in one of web/arranque.js, wasi.js,
+consola.js, grafico.js, pagina.js and turma.js (textos.js is words): a relational operator moved
 across its boundary or negated, an arithmetic or logical operator swapped
 (?? to ||), a number one up or one down, a boolean flipped, a `!` dropped,
 a condition negated, an expression statement or a `return` deleted. Each
@@ -48,7 +48,7 @@ import mutants
 from mutants import Mutant
 
 ROOT = Path(__file__).resolve().parent.parent
-FILES = ["web/wasi.js", "web/consola.js", "web/grafico.js", "web/pagina.js", "web/turma.js"]
+FILES = ["web/arranque.js", "web/wasi.js", "web/consola.js", "web/grafico.js", "web/pagina.js", "web/turma.js"]
 
 # ---------------------------------------------------------------- tokens
 

@@ -28,37 +28,25 @@
     raiz.dataset.estado = "impossivel";
   }
 
-  const caminho = Wasi.caminho();
+  const { caminho } = Arranque;
   if (caminho === null) {
     avisar(TEXTOS.sem_webassembly);
     return;
   }
-  if (!Wasi.simd()) {
+  if (!Arranque.simd) {
     avisar(TEXTOS.sem_simd);
     return;
   }
   raiz.dataset.caminho = caminho;
 
-  // The one-file page carries both modules in base64; the site has them
-  // beside it.
-  const ARQUIVOS = { jspi: "dados.wasm", asyncify: "dados-asyncify.wasm" };
-  async function bytes() {
-    if (typeof DADOS_MODULOS !== "undefined") {
-      return Uint8Array.from(atob(DADOS_MODULOS[caminho]), (c) => c.charCodeAt(0));
-    }
-    const r = await fetch(ARQUIVOS[caminho]);
-    if (!r.ok) {
-      throw new Error(String(r.status));
-    }
-    return r.arrayBuffer();
-  }
-
+  // The module arranque.js began to fetch and compile in the page's head,
+  // checked for what it asks of the page.
   async function compilar() {
     let m;
     try {
-      m = await WebAssembly.compile(await bytes());
+      m = await Arranque.modulo;
     } catch {
-      throw TEXTOS.nao_carregou(ARQUIVOS[caminho]);
+      throw TEXTOS.nao_carregou(Arranque.arquivo);
     }
     const falta = Wasi.faltando(m);
     if (falta !== null) {
@@ -66,8 +54,6 @@
     }
     return m;
   }
-  // Fetched and compiled from the start, while the page lays itself out
-  // for the first time (executar): the two take about as long.
   const modulo = compilar();
 
   let consola = null;
@@ -292,13 +278,15 @@
   });
 
   // Sent with Enter or with the button beside the field, which leaves the
-  // focus, and a phone's keyboard, on the field.
-  $("resposta").addEventListener("submit", (e) => {
-    e.preventDefault();
+  // focus, and a phone's keyboard, on the field. (No form holds them: in
+  // one, a text field has Firefox look for a login form on every load,
+  // which cost the first prompt some milliseconds.)
+  function enviar() {
     digitada(linha.value);
     linha.value = "";
     linha.focus({ preventScroll: true });
-  });
+  }
+  $("enviar").addEventListener("click", enviar);
   // On a phone an answer is typed on the digit keypad; the full keyboard,
   // for a sign, a letter or 0x, is a tap away.
   $("teclado").addEventListener("click", () => {
@@ -308,7 +296,10 @@
     linha.focus({ preventScroll: true });
   });
   linha.addEventListener("keydown", (e) => {
-    if (e.ctrlKey && !e.altKey && !e.metaKey && e.key.toLowerCase() === "d") {
+    if (e.key === "Enter" && !e.isComposing) {
+      e.preventDefault();
+      enviar();
+    } else if (e.ctrlKey && !e.altKey && !e.metaKey && e.key.toLowerCase() === "d") {
       e.preventDefault(); // the browser's own Ctrl-D keeps a bookmark
       if (linha.value === "") {
         fimDaEntrada();

@@ -195,29 +195,11 @@ const Wasi = (() => {
     }
   }
 
-  // The path this browser takes, or null where it has no WebAssembly.
-  function caminho() {
-    if (typeof WebAssembly !== "object") {
-      return null;
-    }
-    return typeof WebAssembly.Suspending === "function" && typeof WebAssembly.promising === "function"
-      ? "jspi"
-      : "asyncify";
-  }
-
-  // Whether this browser's WebAssembly has the 128-bit vectors of SIMD,
-  // which the module is built with: a module of one function that splats
-  // a byte into a vector is valid only there.
-  function simd() {
-    const sonda = [0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, 1, 5, 1, 0x60, 0, 1, 0x7b, 3, 2, 1, 0, 0x0a, 8, 1, 6, 0, 0x41, 0, 0xfd, 0x0f, 0x0b];
-    return WebAssembly.validate(new Uint8Array(sonda));
-  }
-
   // Runs the compiled module on the console; resolves to its exit status.
   function executar(modulo, via, consola) {
     return via === "jspi" ? comJspi(modulo, consola) : comAsyncify(modulo, consola);
   }
 
   // (chamadas for the unit test of the calls over a memory of its own.)
-  return { caminho, simd, faltando, executar, chamadas };
+  return { faltando, executar, chamadas };
 })();

@@ -168,14 +168,23 @@ test("faltando names the first import the page lacks, or none", () => {
   }
 });
 
-test("caminho: JSPI where the browser has both its halves, asyncify otherwise", () => {
-  const caminho = (webAssembly) => carregar(webAssembly).caminho();
+test("the path: JSPI where the browser has both its halves, asyncify otherwise; nothing fetched without SIMD", () => {
+  const fonte = readFileSync(join(dirname(fileURLToPath(import.meta.url)), "../../web/arranque.js"), "utf8");
+  const arranque = (webAssembly) => new Function("WebAssembly", `${fonte}\nreturn Arranque;`)(webAssembly);
   const f = () => {};
-  assert.equal(caminho({ Suspending: f, promising: f }), "jspi");
-  assert.equal(caminho({ Suspending: f }), "asyncify");
-  assert.equal(caminho({ promising: f }), "asyncify");
-  assert.equal(caminho({}), "asyncify");
-  assert.equal(caminho(undefined), null);
+  const semSimd = { validate: () => false };
+  for (const [webAssembly, caminho] of [
+    [{ ...semSimd, Suspending: f, promising: f }, "jspi"],
+    [{ ...semSimd, Suspending: f }, "asyncify"],
+    [{ ...semSimd, promising: f }, "asyncify"],
+    [semSimd, "asyncify"],
+    [undefined, null],
+  ]) {
+    const a = arranque(webAssembly);
+    assert.equal(a.caminho, caminho);
+    assert.equal(a.simd, false);
+    assert.equal(a.modulo, null);
+  }
 });
 
 // A module as binaryen's asyncify makes it, played by the test: _start reads

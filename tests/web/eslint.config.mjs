@@ -6,7 +6,7 @@ import globals from "globals";
 
 // The page's scripts share one global scope, each naming what it makes
 // for the ones after it.
-const DA_PAGINA = { TEXTOS: "readonly", Wasi: "readonly", Consola: "readonly", Grafico: "readonly", Turma: "readonly", DADOS_MODULOS: "readonly" };
+const DA_PAGINA = { Arranque: "readonly", TEXTOS: "readonly", Wasi: "readonly", Consola: "readonly", Grafico: "readonly", Turma: "readonly", DADOS_MODULOS: "readonly" };
 
 export default [
   { ignores: ["**/node_modules/"] },
