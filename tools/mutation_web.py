@@ -25,8 +25,10 @@ usage: mutation_web.py [--build build-web] [--workers N] [--file web/X.js ...]
                        [--list] [--json OUT] [--again OUT] [--count N] [--limit N]
 
 --build is a web preset's build folder (cmake --preset web && cmake --build
---preset web first): its site, the host program and the one-file page's
-maker are taken from there. --again runs only the survivors of an earlier
+--preset web first): its site (the modules, the manual, the icons) and the
+host program are taken from there; the site's index.html, which holds the
+scripts, and the one-file page are made again for each mutant from the
+copy's web/, as the build makes them. --again runs only the survivors of an earlier
 --json, against the tests as they now stand. Nothing is changed in the tree
 this runs from.
 """
@@ -233,12 +235,15 @@ class Copy:
         self.page(None, None)
 
     def page(self, name, text):
-        """Puts the file (or nothing) in the tree and the site, and makes the
-        one-file page again."""
+        """Puts the file (or nothing) in the tree, and makes the site's
+        index.html, which has the scripts in it, and the one-file page again
+        from there."""
         if name is not None:
             (self.root / "tree" / name).write_text(text, encoding="utf-8")
-            (self.site / Path(name).name).write_text(text, encoding="utf-8")
-        subprocess.run(["node", str(self.root / "tree/web/um-arquivo.mjs"), str(self.site),
+        web = self.root / "tree/web"
+        subprocess.run(["node", str(web / "site.mjs"), str(web), str(self.site / "index.html")],
+                       check=True)
+        subprocess.run(["node", str(web / "um-arquivo.mjs"), str(web), str(self.site),
                         str(self.one_file)], check=True)
 
     def valid(self, name, text):
@@ -276,7 +281,8 @@ class Copy:
         arguments = {
             "chamadas.mjs": [],
             "leitura.mjs": [host],
-            "um-arquivo.mjs": [site, one_file, str(self.root / "tree/web/um-arquivo.mjs")],
+            "um-arquivo.mjs": [str(self.root / "tree/web"), site, one_file,
+                               str(self.root / "tree/web/um-arquivo.mjs")],
             "pagina.mjs": [*chromium, site, one_file, host, tmp, output_size],
             "tela.mjs": [*chromium, site, tmp],
             "instalar.mjs": [*chromium, site, one_file, host, version, tmp],
@@ -348,7 +354,7 @@ def main():
         print(f"{len(todo)} mutants")
         return 0
     build = args.build.resolve()
-    if not (build / "web/wasi.js").exists() or not (build / "host/dados").exists():
+    if not (build / "web/index.html").exists() or not (build / "host/dados").exists():
         sys.exit(f"mutation_web.py: no built site in {build}: cmake --preset web && "
                  "cmake --build --preset web")
     tracked = subprocess.run(["git", "ls-files"], cwd=ROOT,

@@ -7,6 +7,7 @@
 //
 // usage: node instalar.mjs chromium|firefox BROWSER SITE ONE_FILE HOST_DADOS VERSION SCREENSHOT_DIR
 import assert from "node:assert/strict";
+import { createHash } from "node:crypto";
 import { copyFileSync, cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { basename, join } from "node:path";
@@ -259,9 +260,19 @@ await caso(nome, "the policy: the page reaches no other origin and runs no strin
   const pasta = mkdtempSync(join(temporaria, "politica-"));
   const copia = join(pasta, basename(umArquivo));
   copyFileSync(umArquivo, copia);
-  // The site's policy is the one docs/web.md prints.
-  const politica = readFileSync(join(site, "index.html"), "utf8").match(/http-equiv="Content-Security-Policy" content="([^"]*)"/)[1];
-  assert.ok(readFileSync(new URL("docs/web.md", raiz), "utf8").includes(`\n\`\`\`\n${politica}\n\`\`\`\n`), politica);
+  // The site's policy is the one docs/web.md prints, where it marks the
+  // places of the digests, and they are those of the page's own blocks,
+  // each once, in their order, and nothing more.
+  const indice = readFileSync(join(site, "index.html"), "utf8");
+  const politica = indice.match(/http-equiv="Content-Security-Policy" content="([^"]*)"/)[1];
+  const MARCAS = { "script-src": "<scripts>", "style-src": "<styles>" };
+  const DIGESTOS = /(script-src|style-src)((?: 'sha256-[A-Za-z0-9+/]+=*')+)/g;
+  const forma = politica.replace(DIGESTOS, (_, diretiva) => `${diretiva} ${MARCAS[diretiva]}`);
+  assert.ok(readFileSync(new URL("docs/web.md", raiz), "utf8").includes(`\n\`\`\`\n${forma}\n\`\`\`\n`), forma);
+  const listados = Object.fromEntries([...politica.matchAll(DIGESTOS)].map((m) => [m[1], m[2].trim().split(" ")]));
+  const dosBlocos = (elemento) =>
+    [...indice.matchAll(new RegExp(`<${elemento}\\b[^>]*>([^]*?)</${elemento}>`, "g"))].map((m) => `'sha256-${createHash("sha256").update(m[1]).digest("base64")}'`);
+  assert.deepEqual(listados, { "script-src": dosBlocos("script"), "style-src": dosBlocos("style") });
   for (const url of [`${servidor.url}/`, pathToFileURL(copia).href]) {
     // The browser's own words on each refusal.
     const page = await aba(navegador, { esperados: [/Content.Security.Policy|Refused to|Fetch API cannot load|NetworkError|blocked|violates/i] });

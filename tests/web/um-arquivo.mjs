@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: MIT
-// The one file as web/um-arquivo.mjs makes it from the site's folder, in
-// Node: every text goes in as it is. A manual whose example holds what a
+// The one file as web/um-arquivo.mjs makes it from the page's sources and
+// the site's folder, in Node: every text goes in as it is. A manual whose example holds what a
 // string's replace reads as a pattern ($' the text after the match, $& the
 // match, $` the text before it, $1, $$) once spliced other parts of the
 // page into the file; here the file from such a manual differs from the
 // build's own only in the manual's frame, which holds that manual exactly.
 //
-// usage: node um-arquivo.mjs SITE ONE_FILE UM_ARQUIVO_MJS
+// usage: node um-arquivo.mjs SOURCES SITE ONE_FILE UM_ARQUIVO_MJS
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 
-const [site, umArquivo, programa] = process.argv.slice(2);
+const [fontes, site, umArquivo, programa] = process.argv.slice(2);
 const temporaria = mkdtempSync(join(tmpdir(), "dados-um-arquivo-"));
 const pasta = join(temporaria, "site");
 cpSync(site, pasta, { recursive: true });
@@ -21,7 +21,7 @@ const EXEMPLO = "<pre>printf $'1\\n4\\n' | dados; echo $&amp; $` $1 $$ $<nome></
 const manual = join(pasta, "dados.html");
 writeFileSync(manual, readFileSync(manual, "utf8").replace("</body>", () => `${EXEMPLO}</body>`));
 const saida = join(temporaria, "pagina.html");
-const r = spawnSync(process.execPath, [programa, pasta, saida], { encoding: "utf8" });
+const r = spawnSync(process.execPath, [programa, fontes, pasta, saida], { encoding: "utf8" });
 assert.equal(r.status, 0, r.stderr);
 assert.equal(r.stderr, "");
 
