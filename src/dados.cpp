@@ -19,12 +19,11 @@ constexpr int valores = 7;  // the results accepted, 0 to 6
 
 // The messages of a stop (the cause of the stop, then that of a failed
 // write, each cause with its line end within the room of a cause) go to
-// standard error in one write, from a buffer of their own: standard
-// output's still holds what waits to be written before them.
+// standard error in one write, from a buffer of their own on the stack:
+// standard output's still holds what waits to be written before them.
 constexpr size_t mensagens = sizeof textos::erro_de_leitura + sizeof textos::erro_de_escrita +
                              2 * sizeof textos::Palavras::texto;
-char memoria_do_erro[mensagens];
-using Erro = SaidaDe<mensagens, memoria_do_erro>;
+using Erro = SaidaDe<mensagens>;
 static_assert(sizeof textos::fim_da_entrada <=
                   sizeof textos::erro_de_leitura + sizeof textos::Palavras::texto,
               "the end of input's message is no longer than a read error's");

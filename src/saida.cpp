@@ -6,13 +6,14 @@ char memoria_da_saida[DADOS_SAIDA];
 bool Escrita::descarregar()
 {
     // No run flushes again after a failure; the test keeps it so.
-    if (usado_ > 0 && ok()) {
-        const Resultado r = es_.escrever(es_.contexto, canal_, buf_, usado_);
+    if (fim_ != inicio_ && ok()) {
+        const Resultado r =
+            es_.escrever(es_.contexto, canal_, inicio_, static_cast<size_t>(fim_ - inicio_));
         if (r.causa != Causa::nenhuma) {
             falha_ = r;
         }
     }
-    usado_ = 0;
+    fim_ = inicio_;
     return ok();
 }
 

@@ -19,7 +19,7 @@ template <> struct Tamanho<int> {
 // writes as the dialogue allows: when the reader must wait for input, when
 // the next piece does not fit, and as the run ends. After the first failure
 // nothing more is written. This part is what the reader needs, the flush;
-// the writing is SaidaDe's, which knows its buffer.
+// the pieces, and the buffers they wait in, are SaidaDe's.
 class Escrita {
 public:
     Escrita(const Escrita&) = delete;
@@ -32,44 +32,66 @@ public:
     bool ok() const { return falha_.causa == Causa::nenhuma; }
     const Resultado& falha() const { return falha_; }
     // Whether bytes wait to be handed on.
-    bool pendente() const { return usado_ > 0; }
+    bool pendente() const { return fim_ != inicio_; }
 
 protected:
-    Escrita(Es& es, int canal, char* buf) : es_(es), canal_(canal), buf_(buf) {}
+    Escrita(Es& es, int canal, char* buf, size_t n)
+        : es_(es), canal_(canal), inicio_(buf), fim_(buf), limite_(buf + n)
+    {
+    }
     ~Escrita() = default;
+
+    // The room left in the buffer the bytes wait in.
+    size_t livre() const { return static_cast<size_t>(limite_ - fim_); }
 
     Es& es_;
     int canal_;
     Resultado falha_{};
-    char* const buf_;
-    size_t usado_ = 0;
+    char* inicio_;  // the buffer the bytes wait in
+    char* fim_;     // past the last byte that waits
+    char* limite_;  // the end of that buffer
 };
 
-// On Memoria, N bytes in static storage, so that a run touches only the
-// pages of it that it writes, and whose address the writing knows: the
-// program has one SaidaDe on each at a time (standard output's, and
-// standard error's while it stops). A plain array rather than a member of
-// the template, which some linkers (MinGW's) would put into the file.
-template <size_t N, char* Memoria> class SaidaDe : public Escrita {
+// The small buffer, a base of SaidaDe so that it stands before the Escrita
+// that points into it.
+template <size_t P> struct Pequeno {
+    char bytes[P];
+};
+
+// Output whose bytes wait first in P bytes of the object itself, on its
+// caller's stack, whose pages a run touches anyway: a short run touches no
+// page more. Once they would not fit there they move, with no write, to N
+// bytes of Memoria in static storage, and stay there: the writes are those
+// of the large buffer alone, and a run touches only the pages of it that
+// it writes. The program has one SaidaDe on Memoria at a time (standard
+// output's). Memoria is a plain array rather than a member of the
+// template, which some linkers (MinGW's) would put into the file, and its
+// address is known to the code that moves to it. Where N is P, the P bytes
+// are all there is, with no Memoria (standard error's).
+template <size_t P, size_t N = P, char* Memoria = nullptr>
+class SaidaDe : private Pequeno<P>, public Escrita {
+    static_assert(N >= P, "the large buffer is no smaller");
+
 public:
+    static constexpr size_t inicial = P;
     static constexpr size_t capacidade = N;
 
-    SaidaDe(Es& es, int canal) : Escrita(es, canal, Memoria) {}
+    // The small buffer is read only up to fim_, as far as it was written.
+    // cppcheck-suppress uninitDerivedMemberVar
+    SaidaDe(Es& es, int canal) : Escrita(es, canal, Pequeno<P>::bytes, P) {}
 
     // The pieces are written inline, so that one of known length is copied
     // in place rather than by a call of the C library's memcpy. A piece
-    // larger than the buffer goes in a write of its own, after what waits.
+    // larger than the large buffer goes in a write of its own, after what
+    // waits.
     void escrever_pedaco(const char* s, size_t n)
     {
-        if (n > capacidade - usado_) {
-            descarregar();
-            if (n > capacidade) {
-                escrever_direto(s, n);
-                return;
-            }
+        if (n > livre() && !abrir(n)) {
+            escrever_direto(s, n);
+            return;
         }
-        memcpy(Memoria + usado_, s, n);
-        usado_ += n;
+        memcpy(fim_, s, n);
+        fim_ += n;
     }
     // Pieces of known length, strings and numbers, with one test of the
     // room for them all: as many bytes as the longest they can be. A number
@@ -80,21 +102,50 @@ public:
     template <typename... Pecas> void escrever(const Pecas&... pecas)
     {
         constexpr size_t n = (Tamanho<Pecas>::maximo + ...);
-        static_assert(n <= capacidade, "the pieces fit the buffer");
-        if (n > capacidade - usado_) {
-            descarregar();
+        static_assert(n <= P, "the pieces fit the small buffer");
+        if (n > livre()) {
+            abrir(n);
         }
-        (acrescentar(pecas), ...);
+        // Through a local pointer, which the copies cannot be taken to
+        // change, so that it stays in a register from piece to piece.
+        char* p = fim_;
+        ((p = acrescentar(p, pecas)), ...);
+        fim_ = p;
     }
 
 private:
-    // Appends to the buffer, where the room was made.
-    template <size_t M> void acrescentar(const char (&s)[M])
+    // Makes room for n bytes, more than livre(): in the large buffer, with
+    // what waits copied there, where they fit it beside that; otherwise
+    // after a write of what waits. false where n is larger than the large
+    // buffer, and goes in a write of its own.
+    [[gnu::noinline]] bool abrir(size_t n)
     {
-        memcpy(Memoria + usado_, s, M - 1);
-        usado_ += M - 1;
+        size_t usado = static_cast<size_t>(fim_ - inicio_);
+        if (n > N - usado) {
+            descarregar();
+            usado = 0;
+            if (n > N) {
+                return false;
+            }
+        }
+        if constexpr (N > P) {
+            if (n > livre()) {
+                // Only the small buffer can be too small here.
+                memcpy(Memoria, inicio_, usado);
+                inicio_ = Memoria;
+                fim_ = Memoria + usado;
+                limite_ = Memoria + N;
+            }
+        }
+        return true;
     }
-    void acrescentar(int v)
+    // Appends to the buffer at p, where the room was made; returns the end.
+    template <size_t M> static char* acrescentar(char* p, const char (&s)[M])
+    {
+        memcpy(p, s, M - 1);
+        return p + M - 1;
+    }
+    static char* acrescentar(char* p, int v)
     {
         char d[Tamanho<int>::maximo];
         size_t k = sizeof d;
@@ -103,11 +154,11 @@ private:
             d[--k] = static_cast<char>('0' + u % 10);
             u /= 10;
         } while (u != 0);
-        memcpy(Memoria + usado_, d + k, sizeof d - k);
-        usado_ += sizeof d - k;
+        memcpy(p, d + k, sizeof d - k);
+        return p + sizeof d - k;
     }
 };
 
-// Standard output's (see src/CMakeLists.txt for its size), in saida.cpp.
+// Standard output's (see src/CMakeLists.txt for the sizes), in saida.cpp.
 extern char memoria_da_saida[DADOS_SAIDA];  // from the build
-using Saida = SaidaDe<DADOS_SAIDA, memoria_da_saida>;
+using Saida = SaidaDe<DADOS_SAIDA_PEQUENA, DADOS_SAIDA, memoria_da_saida>;
