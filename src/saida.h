@@ -117,9 +117,14 @@ private:
     // Makes room for n bytes, more than livre(): in the large buffer, with
     // what waits copied there, where they fit it beside that; otherwise
     // after a write of what waits. false where n is larger than the large
-    // buffer, and goes in a write of its own.
+    // buffer, and goes in a write of its own; and once a write has failed,
+    // when what waits is dropped and nothing moves any more.
     [[gnu::noinline]] bool abrir(size_t n)
     {
+        if (!ok()) {
+            fim_ = inicio_;
+            return false;
+        }
         size_t usado = static_cast<size_t>(fim_ - inicio_);
         if (n > N - usado) {
             descarregar();
