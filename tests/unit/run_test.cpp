@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -164,21 +166,25 @@ TEST(Rodada, BufferCheioEEscritoInteiro)
 }
 
 // Pieces of known length take the room to the buffer's last byte, and one
-// that does not fit waits for a write of what came before it.
+// that does not fit waits for a write of what came before it; in the small
+// buffer, for the move to the large one, with no write.
 TEST(Rodada, PedacosEnchemOBufferAteOUltimoByte)
 {
-    for (const std::size_t sobra : {std::size_t{2}, std::size_t{3}}) {
-        Dupla d;
-        Es es = d.es();
-        Saida saida(es, 1);
-        const std::string antes(Saida::capacidade - sobra, 'x');
-        saida.escrever_pedaco(antes.data(), antes.size());
-        saida.escrever("abc");
-        const std::vector<std::size_t> escritas =
-            sobra == 3 ? std::vector<std::size_t>{} : std::vector<std::size_t>{antes.size()};
-        EXPECT_EQ(d.bytes_a_cada_escrita, escritas) << sobra << " bytes of room";
-        EXPECT_TRUE(saida.descarregar());
-        EXPECT_EQ(d.saida, antes + "abc") << sobra << " bytes of room";
+    for (const std::size_t tamanho : {Saida::inicial, Saida::capacidade}) {
+        for (const std::size_t sobra : {std::size_t{2}, std::size_t{3}}) {
+            Dupla d;
+            Es es = d.es();
+            Saida saida(es, 1);
+            const std::string antes(tamanho - sobra, 'x');
+            saida.escrever_pedaco(antes.data(), antes.size());
+            saida.escrever("abc");
+            const std::vector<std::size_t> escritas = sobra == 2 && tamanho == Saida::capacidade
+                                                          ? std::vector<std::size_t>{antes.size()}
+                                                          : std::vector<std::size_t>{};
+            EXPECT_EQ(d.bytes_a_cada_escrita, escritas) << sobra << " bytes of room in " << tamanho;
+            EXPECT_TRUE(saida.descarregar());
+            EXPECT_EQ(d.saida, antes + "abc") << sobra << " bytes of room in " << tamanho;
+        }
     }
 }
 
@@ -783,6 +789,110 @@ TEST(Rodada, PedacoMaiorQueOBuffer)
             EXPECT_EQ(d.bytes_a_cada_escrita, (std::vector<std::size_t>{5, longo.size(), 6}));
             EXPECT_EQ(d.saida, "antes" + longo + "depois");
         }
+    }
+}
+
+// The output waits in a small buffer first and moves to the large one, with
+// no write, once a piece would not fit the small one: the writes are those
+// of the large buffer alone, whichever buffer the bytes waited in. Each
+// byte of the pieces is its place in the output, so that a byte lost or
+// moved shows; the large buffer is left as it was set while the small one
+// held everything, and after a failed write nothing moves to it.
+TEST(Rodada, SaidaPassaDoBufferPequenoAoGrandeSemEscrever)
+{
+    constexpr std::size_t p = Saida::inicial;
+    constexpr std::size_t n = Saida::capacidade;
+    constexpr std::size_t descarga = 0;  // a flush, in the place of a piece
+    const struct {
+        const char* nome;
+        std::vector<std::size_t> passos;  // then the last flush
+        std::vector<std::size_t> escritas;
+        int falha_desde;
+        bool no_grande;
+    } casos[] = {
+        {"a piece that fills the small buffer", {p}, {p}, 0, false},
+        {"one byte more", {p, 1}, {p + 1}, 0, true},
+        {"a first piece larger than the small buffer", {p + 1}, {p + 1}, 0, true},
+        {"a flush while small, then the small buffer filled again",
+         {p - 1, descarga, 1, p - 1},
+         {p - 1, p},
+         0,
+         false},
+        {"a piece larger than the large buffer while small",
+         {5, n + 1, 3},
+         {5, n + 1, 3},
+         0,
+         false},
+        {"the large buffer filled after the move, then one byte more",
+         {p + 1, n - p - 1, 1},
+         {n, 1},
+         0,
+         true},
+        {"a failed write while small, then more than the small buffer holds",
+         {5, descarga, p, 1, n + 1},
+         {5},
+         1,
+         false},
+        {"a failed write after the move", {p + 1, descarga, p, 1, n + 1}, {p + 1}, 1, true},
+        {"a failed write of a piece larger than the large buffer, while small",
+         {5, n + 1, p, 1},
+         {5, n + 1},
+         2,
+         false},
+    };
+    ASSERT_TRUE(tabela_valida(casos, [](const auto& c) { return std::string(c.nome); }));
+    for (const auto& caso : casos) {
+        std::memset(memoria_da_saida, '*', sizeof memoria_da_saida);
+        Dupla d;
+        d.falha_desde = caso.falha_desde;
+        Es es = d.es();
+        Saida saida(es, 1);
+        std::string esperada;
+        for (const std::size_t passo : caso.passos) {
+            if (passo == descarga) {
+                saida.descarregar();
+                continue;
+            }
+            std::string pedaco;
+            for (std::size_t k = 0; k < passo; ++k) {
+                pedaco += static_cast<char>('A' + (esperada.size() + k) % 53);
+            }
+            saida.escrever_pedaco(pedaco.data(), pedaco.size());
+            esperada += pedaco;
+        }
+        EXPECT_EQ(saida.descarregar(), caso.falha_desde == 0) << caso.nome;
+        EXPECT_EQ(d.bytes_a_cada_escrita, caso.escritas) << caso.nome;
+        EXPECT_EQ(d.escritas_depois_da_falha, 0) << caso.nome;
+        if (caso.falha_desde == 0) {
+            EXPECT_TRUE(d.saida == esperada) << caso.nome;
+        }
+        const bool intacto = std::all_of(std::begin(memoria_da_saida), std::end(memoria_da_saida),
+                                         [](char c) { return c == '*'; });
+        EXPECT_EQ(!intacto, caso.no_grande) << caso.nome;
+    }
+}
+
+// The small buffer holds a whole run of 50 throws read at once, the
+// longest without a refused answer, with a 6 among them: a run of at most
+// 50 throws never touches the large buffer. One refused answer more, with
+// the prompts of a run that refused thousands, moves it.
+TEST(Rodada, RodadaCurtaNaoTocaOBufferGrande)
+{
+    std::string cinquenta = "50\n";
+    for (int k = 0; k < 50; ++k) {
+        cinquenta += std::to_string(k % 7) + "\n";
+    }
+    for (const int recusadas : {0, 10000}) {
+        std::memset(memoria_da_saida, '*', sizeof memoria_da_saida);
+        Dupla d;
+        for (int k = 0; k < recusadas; ++k) {
+            d.entrada += "51\n";
+        }
+        d.entrada += cinquenta;
+        EXPECT_EQ(rodar(d), 0) << recusadas;
+        const bool intacto = std::all_of(std::begin(memoria_da_saida), std::end(memoria_da_saida),
+                                         [](char c) { return c == '*'; });
+        EXPECT_EQ(intacto, recusadas == 0) << recusadas;
     }
 }
 
