@@ -86,9 +86,12 @@ public:
     // waits.
     void escrever_pedaco(const char* s, size_t n)
     {
-        if (n > livre() && !abrir(n)) {
-            escrever_direto(s, n);
-            return;
+        if (n > livre() && !mover(n)) {
+            descarregar();
+            if (n > livre() && !mover(n)) {
+                escrever_direto(s, n);
+                return;
+            }
         }
         memcpy(fim_, s, n);
         fim_ += n;
@@ -103,8 +106,8 @@ public:
     {
         constexpr size_t n = (Tamanho<Pecas>::maximo + ...);
         static_assert(n <= P, "the pieces fit the small buffer");
-        if (n > livre()) {
-            abrir(n);
+        if (n > livre() && !mover(n)) {
+            descarregar();
         }
         // Through a local pointer, which the copies cannot be taken to
         // change, so that it stays in a register from piece to piece.
@@ -114,34 +117,30 @@ public:
     }
 
 private:
-    // Makes room for n bytes, more than livre(): in the large buffer, with
-    // what waits copied there, where they fit it beside that; otherwise
-    // after a write of what waits. false where n is larger than the large
-    // buffer, and goes in a write of its own; and once a write has failed,
-    // when what waits is dropped and nothing moves any more.
-    [[gnu::noinline]] bool abrir(size_t n)
+    // Where n bytes, more than livre(), fit the large buffer with what
+    // waits, and the small one is in use, copies what waits there, where
+    // the rest of the run goes on; false otherwise, and once a write has
+    // failed. The callers then write what waits: the move and its test call
+    // nothing that reaches the system, which the module's asyncify build
+    // would have to stop and resume.
+    bool mover(size_t n)
     {
-        if (!ok()) {
-            fim_ = inicio_;
+        if constexpr (N == P) {
             return false;
+        } else {
+            return mover_para_o_grande(n);
         }
-        size_t usado = static_cast<size_t>(fim_ - inicio_);
-        if (n > N - usado) {
-            descarregar();
-            usado = 0;
-            if (n > N) {
-                return false;
-            }
+    }
+    [[gnu::noinline]] bool mover_para_o_grande(size_t n)
+    {
+        const size_t usado = static_cast<size_t>(fim_ - inicio_);
+        if (!ok() || n > N - usado) {
+            return false;  // with the large buffer in use, always
         }
-        if constexpr (N > P) {
-            if (n > livre()) {
-                // Only the small buffer can be too small here.
-                memcpy(Memoria, inicio_, usado);
-                inicio_ = Memoria;
-                fim_ = Memoria + usado;
-                limite_ = Memoria + N;
-            }
-        }
+        memcpy(Memoria, inicio_, usado);
+        inicio_ = Memoria;
+        fim_ = Memoria + usado;
+        limite_ = Memoria + N;
         return true;
     }
     // Appends to the buffer at p, where the room was made; returns the end.
