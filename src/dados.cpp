@@ -79,8 +79,10 @@ Parada perguntar(Leitor& leitor, const Saida& saida, Pergunta pergunta, int min,
 
 // Says why the run stopped; status 1. Standard output is flushed before
 // standard error is written, so that where both go to one file the
-// message follows all that was said before it.
-int parar(Parada p, Saida& saida, const Leitor& leitor, Es& es)
+// message follows all that was said before it. Out of line, so that
+// standard error's buffer is in a frame of its own, below the run's only on
+// a run that stops, and not in the frame that every run's calls go below.
+[[gnu::noinline]] int parar(Parada p, Saida& saida, const Leitor& leitor, Es& es)
 {
     Erro erro(es, 2);
     if (p == Parada::fim_da_entrada) {
