@@ -8,8 +8,8 @@ configure gives it (dynamic, the build a newcomer and a distribution make),
 with clang++ on libc++ (statically), and on musl (the musl preset's static
 PIE); the static and musl builds once more from an earlier revision
 (--baseline, git archive of it beside the build folders); the same job in
-C with gcc -O2, bench/dados.c (which flushes before every read) and
-bench/dados_stdio.c (which leaves writing to stdio), each both fully
+C with gcc -O2, bench/dados.c as it is (which flushes before every read)
+and with -DAO_STDIO (which leaves writing to stdio), each both fully
 statically (the peers of the static builds) and dynamically (the peers of
 the dynamic one), every "/ C" figure against the stronger of the two;
 bench/floor.c, a program whose
@@ -74,7 +74,7 @@ STATIC, DYNAMIC, LIBCXX, MUSL = ("dados, static", "dados, dynamic", "dados, libc
                                  "dados, musl")
 C_STATIC, C_DYNAMIC, FLOOR, CAT = "C, static", "C, dynamic", "the floor", "cat"
 # The same job in C with stdio as it comes, no flush of its own
-# (bench/dados_stdio.c): the stronger peer, which every "/ C" figure and
+# (bench/dados.c with -DAO_STDIO): the stronger peer, which every "/ C" figure and
 # target takes where it beats the one that flushes before every read.
 C_PLAIN, C_PLAIN_DYNAMIC = "C stdio, static", "C stdio, dynamic"
 PEERS = {C_STATIC: (C_STATIC, C_PLAIN), C_DYNAMIC: (C_DYNAMIC, C_PLAIN_DYNAMIC)}
@@ -263,9 +263,9 @@ def build_c(out):
     """The C peers, static and dynamic: the one that flushes before every
     read and the one that leaves it to stdio."""
     for name, path in c_programs(out).items():
-        source = ROOT / "bench" / ("dados.c" if name in (C_STATIC, C_DYNAMIC) else "dados_stdio.c")
+        plain = [] if name in (C_STATIC, C_DYNAMIC) else ["-DAO_STDIO"]
         static = ["-static"] if name in (C_STATIC, C_PLAIN) else []
-        step("gcc", "-O2", *static, "-o", path, source)
+        step("gcc", "-O2", *plain, *static, "-o", path, ROOT / "bench" / "dados.c")
 
 
 def stage(out, programs):

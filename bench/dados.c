@@ -1,21 +1,27 @@
 /* SPDX-License-Identifier: MIT */
 /* The same job in plain C with stdio: the yardstick the C++ program is
- * measured against. It flushes before every read, as the program does, and
- * stops at the end of input instead of asking forever. */
+ * measured against, built twice. As it is, it flushes before every read,
+ * as the program must for a terminal, and pays a write for each prompt
+ * where the output is a file or a pipe. With -DAO_STDIO it has no flush of
+ * its own, so that stdio alone decides when to write (a full buffer, a
+ * terminal's line, the exit): the stronger peer. Either stops at the end of
+ * input instead of asking forever. */
 #include <stdio.h>
 
 static int ler(int *x)
 {
+    int r;
+
+#ifndef AO_STDIO
     fflush(stdout);
-    for (;;) {
-        int r = scanf("%i", x);
-        if (r == 1)
-            return 1;
-        if (r == EOF)
-            return 0;
-        scanf("%*s");
-        return 2;
-    }
+#endif
+    r = scanf("%i", x);
+    if (r == 1)
+        return 1;
+    if (r == EOF)
+        return 0;
+    scanf("%*s");
+    return 2;
 }
 
 int main(void)
