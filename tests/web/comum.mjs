@@ -179,13 +179,13 @@ export async function digitar(page, linha) {
   return parado(page);
 }
 
-// Pastes text into the field through the browser's own clipboard: copied
-// with Ctrl-C from a text area made for it, then Ctrl-V in the field.
-// Chromium's keys over CDP do their editing commands only where named. A
-// text area keeps its line ends as LF only: the copy puts the text's own
-// in the clipboard, CR LF or CR as a Windows or an old Mac clipboard has,
-// and, as a copy from the text area itself does, no NUL.
-export async function colar(page, texto) {
+// Pastes text into the element of the selector through the browser's own
+// clipboard: copied with Ctrl-C from a text area made for it, then Ctrl-V
+// in the element. Chromium's keys over CDP do their editing commands only
+// where named. A text area keeps its line ends as LF only: the copy puts
+// the text's own in the clipboard, CR LF or CR as a Windows or an old Mac
+// clipboard has, and, as a copy from the text area itself does, no NUL.
+export async function colarEm(page, seletor, texto) {
   const tecla = async (codigo, comando) => {
     await page.keyboard.down("Control");
     await page.keyboard.press(codigo, { commands: [comando] });
@@ -205,9 +205,52 @@ export async function colar(page, texto) {
   }, texto);
   await tecla("KeyC", "Copy");
   await page.evaluate(() => document.getElementById("area-de-copia").remove());
-  await page.focus("#linha");
+  await page.focus(seletor);
   await tecla("KeyV", "Paste");
+}
+
+// Pastes text into the console's field (colarEm); resolves to where the
+// run then stands (parado).
+export async function colar(page, texto) {
+  await colarEm(page, "#linha", texto);
   return parado(page);
+}
+
+// What the clipboard holds, pasted into a text area made for it.
+export async function areaDeTransferencia(page) {
+  await page.evaluate(() => {
+    const a = document.createElement("textarea");
+    a.id = "area-de-colagem";
+    document.body.append(a);
+    a.focus();
+  });
+  await page.keyboard.down("Control");
+  await page.keyboard.press("KeyV", { commands: ["Paste"] });
+  await page.keyboard.up("Control");
+  return page.evaluate(() => {
+    const a = document.getElementById("area-de-colagem");
+    a.remove();
+    return a.value;
+  });
+}
+
+// A tab in the light or the dark scheme: in Chromium a tab of the browser
+// given, told the scheme; in Firefox, which takes the scheme from its
+// preferences, a browser of its own. -> { navegador, page, fechar }
+export async function esquema(navegador, nome, executavel, escuro) {
+  if (nome === "chromium") {
+    const page = await aba(navegador);
+    await page.emulateMediaFeatures([{ name: "prefers-color-scheme", value: escuro ? "dark" : "light" }]);
+    return { navegador, page, fechar: () => page.close() };
+  }
+  const outro = await puppeteer.launch({
+    browser: "firefox",
+    executablePath: executavel,
+    headless: true,
+    extraPrefsFirefox: { "layout.css.prefers-color-scheme.content-override": escuro ? 0 : 1, "ui.systemUsesDarkTheme": escuro ? 1 : 0 },
+  });
+  const page = await aba(outro);
+  return { navegador: outro, page, fechar: () => outro.close() };
 }
 
 // What the run wrote and how it ended, what the screen and the live region

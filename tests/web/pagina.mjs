@@ -12,7 +12,7 @@ import { copyFileSync, cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync 
 import { tmpdir } from "node:os";
 import { basename, dirname, join } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
-import { aba, abrir, aoNivelAA, caso, colar, contagens, cores, digitar, hospedeiro, parado, resultado, servir, sessao } from "./comum.mjs";
+import { aba, abrir, aoNivelAA, areaDeTransferencia, caso, colar, contagens, cores, digitar, hospedeiro, parado, resultado, servir, sessao } from "./comum.mjs";
 import { CHAVES, PALAVRAS } from "./palavras.mjs";
 
 const [nome, executavel, site, umArquivo, host, fotos, tamanhoDaSaida] = process.argv.slice(2);
@@ -153,23 +153,6 @@ async function outroSite(bytes) {
   return servir({ "/": pasta });
 }
 
-// What the clipboard holds, pasted into a text area made for it.
-async function areaDeTransferencia(page) {
-  await page.evaluate(() => {
-    const a = document.createElement("textarea");
-    a.id = "area-de-colagem";
-    document.body.append(a);
-    a.focus();
-  });
-  await page.keyboard.down("Control");
-  await page.keyboard.press("KeyV", { commands: ["Paste"] });
-  await page.keyboard.up("Control");
-  return page.evaluate(() => {
-    const a = document.getElementById("area-de-colagem");
-    a.remove();
-    return a.value;
-  });
-}
 
 // The prompt line the program waits at: what the screen shows after the
 // last line end.

@@ -13,7 +13,7 @@ import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import puppeteer from "puppeteer-core";
-import { aba, abrir, aoNivelAA, caso, colar, contraste, cores, digitar, parado, resultado, servir, sessao, violacoes } from "./comum.mjs";
+import { aba, abrir, aoNivelAA, caso, colar, contraste, cores, digitar, esquema, parado, resultado, servir, sessao, violacoes } from "./comum.mjs";
 import { PALAVRAS } from "./palavras.mjs";
 
 const [nome, executavel, site, pasta] = process.argv.slice(2);
@@ -427,25 +427,10 @@ await caso(nome, "no sideways scroll down to 280 px at a default font size of 16
 });
 
 // Firefox takes the scheme from its profile; Chromium is told per page.
-async function esquema(escuro) {
-  if (nome === "chromium") {
-    const page = await aba(navegador);
-    await page.emulateMediaFeatures([{ name: "prefers-color-scheme", value: escuro ? "dark" : "light" }]);
-    return { page, fechar: () => page.close() };
-  }
-  const outro = await puppeteer.launch({
-    browser: "firefox",
-    executablePath: executavel,
-    headless: true,
-    extraPrefsFirefox: { "layout.css.prefers-color-scheme.content-override": escuro ? 0 : 1, "ui.systemUsesDarkTheme": escuro ? 1 : 0 },
-  });
-  const page = await aba(outro);
-  return { page, fechar: () => outro.close() };
-}
 
 for (const escuro of [false, true]) {
   await caso(nome, `${escuro ? "dark" : "light"}: axe-core finds nothing at load, during a run, with a question asked again, after the report, after a new run`, async () => {
-    const { page, fechar } = await esquema(escuro);
+    const { page, fechar } = await esquema(navegador, nome, executavel, escuro);
     for (const tamanho of [TELEFONE, LAPTOP]) {
       await pagina(page, tamanho);
       // A session longer than its console, which then scrolls.
@@ -471,7 +456,7 @@ for (const escuro of [false, true]) {
 for (const escuro of [false, true]) {
   const qual = escuro ? "escuro" : "claro";
   await caso(nome, `${escuro ? "dark" : "light"} as the system asks, every text, bar and standard error at WCAG AA`, async () => {
-    const { page, fechar } = await esquema(escuro);
+    const { page, fechar } = await esquema(navegador, nome, executavel, escuro);
     for (const tamanho of [TELEFONE, LAPTOP]) {
       await pagina(page, tamanho);
       await colar(page, `${RESPOSTAS.join("\n")}\n`);

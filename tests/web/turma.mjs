@@ -13,8 +13,7 @@ import { execFileSync } from "node:child_process";
 import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import puppeteer from "puppeteer-core";
-import { aba, abrir, caso, digitar, hospedeiro, parado, resultado, servir } from "./comum.mjs";
+import { aba, abrir, areaDeTransferencia, caso, colarEm, digitar, esquema, hospedeiro, parado, resultado, servir } from "./comum.mjs";
 import { PALAVRAS } from "./palavras.mjs";
 
 const [nome, executavel, site, host, pasta] = process.argv.slice(2);
@@ -59,47 +58,14 @@ async function pagina(b = navegador, tamanho = { width: 1280, height: 800 }) {
 
 const entradas = (page) => page.$$eval("#turma-lista > li", (l) => l.length);
 
-// Pastes text into the pooled view's field through the browser's own
-// clipboard, as comum.mjs's colar does into the console's.
+// Pastes text into the pooled view's field, as colar does into the
+// console's, and waits for its entry.
 async function colarNaTurma(page, texto) {
   const antes = await entradas(page);
-  const tecla = async (codigo, comando) => {
-    await page.keyboard.down("Control");
-    await page.keyboard.press(codigo, { commands: [comando] });
-    await page.keyboard.up("Control");
-  };
-  await page.evaluate((t) => {
-    const a = document.createElement("textarea");
-    a.id = "area-de-copia";
-    document.body.append(a);
-    a.value = t;
-    a.focus();
-    a.select();
-  }, texto);
-  await tecla("KeyC", "Copy");
-  await page.evaluate(() => document.getElementById("area-de-copia").remove());
-  await page.focus("#turma-texto");
-  await tecla("KeyV", "Paste");
+  await colarEm(page, "#turma-texto", texto);
   await page.waitForFunction((n) => document.querySelectorAll("#turma-lista > li").length === n, {}, antes + 1);
 }
 
-// What the clipboard holds, pasted into a text area made for it.
-async function areaDeTransferencia(page) {
-  await page.evaluate(() => {
-    const a = document.createElement("textarea");
-    a.id = "area-de-colagem";
-    document.body.append(a);
-    a.focus();
-  });
-  await page.keyboard.down("Control");
-  await page.keyboard.press("KeyV", { commands: ["Paste"] });
-  await page.keyboard.up("Control");
-  return page.evaluate(() => {
-    const a = document.getElementById("area-de-colagem");
-    a.remove();
-    return a.value;
-  });
-}
 
 // Files dropped on the pooled view's box (or elsewhere), as a synthetic
 // DataTransfer carries them: [name, bytes]. Whether the page took the drop
@@ -319,26 +285,11 @@ await caso(nome, "files dropped and picked: ISO 8859-1 with CR LF, UTF-16, sever
 });
 
 // A new browser for the scheme where Firefox must be told in its profile.
-async function esquema(escuro) {
-  if (nome === "chromium") {
-    const page = await aba(navegador);
-    await page.emulateMediaFeatures([{ name: "prefers-color-scheme", value: escuro ? "dark" : "light" }]);
-    return { navegador, page, fechar: () => page.close() };
-  }
-  const outro = await puppeteer.launch({
-    browser: "firefox",
-    executablePath: executavel,
-    headless: true,
-    extraPrefsFirefox: { "layout.css.prefers-color-scheme.content-override": escuro ? 0 : 1, "ui.systemUsesDarkTheme": escuro ? 1 : 0 },
-  });
-  const page = await aba(outro);
-  return { navegador: outro, page, fechar: () => outro.close() };
-}
 
 for (const escuro of [false, true]) {
   const qual = escuro ? "escuro" : "claro";
   await caso(nome, `in ${qual === "escuro" ? "dark" : "light"}, on a phone and a laptop: axe-core finds nothing in the pooled view, and nothing scrolls sideways`, async () => {
-    const { page, fechar } = await esquema(escuro);
+    const { page, fechar } = await esquema(navegador, nome, executavel, escuro);
     for (const tamanho of [{ width: 360, height: 740 }, { width: 1280, height: 800 }]) {
       await page.setViewport(tamanho);
       await page.goto(`${servidor.url}/`);
